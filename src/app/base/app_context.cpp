@@ -1,0 +1,24 @@
+#include "app/base/app_context.h"
+
+#include "app/base/installer_constants.h"
+
+namespace lv {
+
+int AppContext::messageBox(std::string_view text, unsigned style) const {
+  return ui_->messageBox(text, kApplicationTitle, style);
+}
+
+int AppContext::frameworkMessageBox(std::string_view text, unsigned style) const {
+  return ui_->messageBox(text, frameworkCaption(), style);
+}
+
+std::string AppContext::frameworkCaption() const {
+  std::string name = exePath;
+  auto slash = name.find_last_of("/\\");
+  if (slash != std::string::npos) name = name.substr(slash + 1);
+  auto dot = name.find_last_of('.');
+  if (dot != std::string::npos && dot > 0) name.resize(dot);
+  return name.empty() ? std::string(kApplicationTitle) : name;
+}
+
+}  // namespace lv

@@ -1,0 +1,39 @@
+#pragma once
+// A user interface that answers from a script and records every question,
+// for tests and for unattended runs that must never block.
+#include <deque>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/base/user_interface.h"
+
+namespace lv {
+
+class ScriptedUserInterface : public UserInterface {
+ public:
+  struct Asked {
+    std::string kind;  // "messageBox"
+    std::string text;
+    std::string caption;
+    unsigned style = 0;
+  };
+
+  // Queues the answer to the next question.
+  void answer(int result);
+  std::vector<Asked> asked() const;
+  std::vector<std::string> texts() const;
+  void clear();
+
+  // An unscripted OK box is acknowledged; an unscripted question is answered
+  // No, so that nothing goes on that the script did not allow.
+  int messageBox(std::string_view text, std::string_view caption, unsigned style) override;
+
+ private:
+  int next(int fallback);
+  mutable std::mutex mutex_;
+  std::deque<int> answers_;
+  std::vector<Asked> asked_;
+};
+
+}  // namespace lv

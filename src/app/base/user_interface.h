@@ -1,0 +1,19 @@
+#pragma once
+// The one way core code talks to the user. The wizard implements it with Qt
+// dialogs, the command line on the terminal, and tests with a script of
+// answers. Every call may come from any thread.
+#include <string>
+#include <string_view>
+
+namespace lv {
+
+class UserInterface {
+ public:
+  virtual ~UserInterface() = default;
+
+  // MessageBoxA: `style` takes MB_OK, MB_YESNO and the icon flags; the
+  // result is IDOK, IDYES, IDNO or IDCANCEL (a box closed without a choice).
+  virtual int messageBox(std::string_view text, std::string_view caption, unsigned style) = 0;
+};
+
+}  // namespace lv

@@ -1,0 +1,13 @@
+#pragma once
+// The wizard's user interface: real Qt dialogs, owned by the active window.
+// Calls from worker threads are carried to the UI thread and wait there.
+#include "app/base/user_interface.h"
+
+namespace lv {
+
+class QtUserInterface : public UserInterface {
+ public:
+  int messageBox(std::string_view text, std::string_view caption, unsigned style) override;
+};
+
+}  // namespace lv

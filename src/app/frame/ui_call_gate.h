@@ -1,0 +1,29 @@
+#pragma once
+// How a worker thread makes a synchronous call on the UI thread (the
+// window message a worker sends and waits for) without ever reaching a
+// window that is gone: the owner closes the gate before it destroys the
+// target, and a waiting worker gives up when its stop flag is set.
+#include <QObject>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+namespace lv {
+
+class UiCallGate {
+ public:
+  explicit UiCallGate(QObject* target) : target_(target) {}
+
+  // UI thread: no call reaches the target after this.
+  void close();
+  // Worker thread: runs `call` on the target's thread and waits for it. False
+  // when the gate was closed or `stop` was set before the call ran.
+  bool call(std::function<void()> call, const std::atomic<bool>& stop);
+
+ private:
+  std::mutex mutex_;
+  QObject* target_;
+};
+
+}  // namespace lv

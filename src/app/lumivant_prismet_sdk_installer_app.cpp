@@ -1,0 +1,53 @@
+#include "app/lumivant_prismet_sdk_installer_app.h"
+
+#include "app/base/app_utilities.h"
+#include "app/base/installer_constants.h"
+#include "app/prismet_sdk_installer_sheet.h"
+#include "platform/win_types.h"
+
+namespace lv {
+
+CLumivantPrismetSDKInstallerApp::CLumivantPrismetSDKInstallerApp(std::shared_ptr<platform::Machine> machine,
+                                                                 UserInterface* ui, std::string exePath,
+                                                                 ServerUrls servers)
+    : context_(std::move(machine), ui) {
+  context_.servers = std::move(servers);
+  upgradeInfo_ = std::make_unique<nvInstallerUpgradeInfo>();
+  resolveAppPath(exePath);
+  context_.canWriteAppFolder = testFolderWritable(context_.files(), context_.appPath);
+}
+
+CLumivantPrismetSDKInstallerApp::~CLumivantPrismetSDKInstallerApp() = default;
+
+bool CLumivantPrismetSDKInstallerApp::resolveAppPath(const std::string& exePath) {
+  context_.exePath = exePath;
+  if (exePath.empty()) {
+    context_.messageBox(kNoAppPathMessage, win::MB_OK);
+    context_.appPath.clear();
+    return false;
+  }
+  context_.appPath = folderOfExecutable(exePath);
+  return true;
+}
+
+bool CLumivantPrismetSDKInstallerApp::mayStart() const {
+  // The running installer counts itself.
+  if (countInstallerInstances() < 2) return true;
+  context_.messageBox(kSecondInstanceMessage, win::MB_OK);
+  return false;
+}
+
+bool CLumivantPrismetSDKInstallerApp::InitInstance() {
+  if (mayStart()) {
+    lvDPrismetSDKInstallerSheet sheet(context_);
+    sheet.exec();
+  }
+  return false;
+}
+
+int CLumivantPrismetSDKInstallerApp::ExitInstance() {
+  upgradeInfo_.reset();
+  return 0;
+}
+
+}  // namespace lv

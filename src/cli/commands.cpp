@@ -1,0 +1,36 @@
+#include "cli/commands.h"
+
+#include <cstdio>
+
+#include "app/lumivant_prismet_sdk_installer_app.h"
+#include "cli/console_user_interface.h"
+
+namespace lv::cli {
+
+const std::vector<Command>& allCommands() {
+  static const std::vector<Command> commands = {};
+  return commands;
+}
+
+const Command* findCommand(const std::string& name) {
+  for (const auto& c : allCommands()) {
+    if (name == c.name) return &c;
+  }
+  return nullptr;
+}
+
+int runCommand(std::shared_ptr<platform::Machine> machine, const CommandLine& commandLine,
+               const std::string& exePath, ServerUrls servers) {
+  const Command* command = findCommand(commandLine.command);
+  if (!command) {
+    std::fprintf(stderr, "Unknown command '%s'.\n", commandLine.command.c_str());
+    return 2;
+  }
+  ConsoleUserInterface ui(commandLine.answer);
+  CLumivantPrismetSDKInstallerApp app(std::move(machine), &ui, exePath, std::move(servers));
+  // The single-instance rule holds for commands as for the wizard.
+  if (!app.mayStart()) return 1;
+  return command->run(app.context(), commandLine);
+}
+
+}  // namespace lv::cli

@@ -1,0 +1,26 @@
+#pragma once
+// The unattended front end: each command drives the same core as the wizard.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/base/app_context.h"
+#include "cli/command_line.h"
+
+namespace lv::cli {
+
+struct Command {
+  const char* name;
+  const char* synopsis;
+  const char* summary;
+  int (*run)(AppContext& context, const CommandLine& commandLine);
+};
+
+const std::vector<Command>& allCommands();
+const Command* findCommand(const std::string& name);
+
+// Runs the command of `commandLine` on the machine; the exit status.
+int runCommand(std::shared_ptr<platform::Machine> machine, const CommandLine& commandLine,
+               const std::string& exePath, ServerUrls servers);
+
+}  // namespace lv::cli

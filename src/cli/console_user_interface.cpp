@@ -1,0 +1,34 @@
+#include "cli/console_user_interface.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "platform/win_types.h"
+
+namespace lv::cli {
+
+int ConsoleUserInterface::messageBox(std::string_view text, std::string_view caption, unsigned style) {
+  std::lock_guard lock(mutex_);
+  std::string body(text);
+  while (!body.empty() && body.back() == '\n') body.pop_back();
+  std::fprintf(stderr, "[%.*s]\n%s\n", static_cast<int>(caption.size()), caption.data(), body.c_str());
+  if ((style & 0xF) != win::MB_YESNO) return win::IDOK;
+  if (answer_) {
+    std::fprintf(stderr, "> %s\n", answer_ == win::IDYES ? "yes" : "no");
+    return answer_;
+  }
+  if (!::isatty(STDIN_FILENO)) {
+    std::fprintf(stderr, "> no (no terminal to ask; pass --yes to agree)\n");
+    return win::IDNO;
+  }
+  std::fprintf(stderr, "[y/N] ");
+  std::fflush(stderr);
+  std::string line;
+  if (!std::getline(std::cin, line)) return win::IDNO;
+  return (!line.empty() && (line[0] == 'y' || line[0] == 'Y')) ? win::IDYES : win::IDNO;
+}
+
+}  // namespace lv::cli

@@ -1,0 +1,21 @@
+#pragma once
+// The user interface of the command line: messages go to the terminal,
+// questions are answered by --yes/--no or asked on the terminal.
+#include <mutex>
+
+#include "app/base/user_interface.h"
+
+namespace lv::cli {
+
+class ConsoleUserInterface : public UserInterface {
+ public:
+  // `answer`: IDYES or IDNO for every question, or 0 to ask.
+  explicit ConsoleUserInterface(int answer) : answer_(answer) {}
+  int messageBox(std::string_view text, std::string_view caption, unsigned style) override;
+
+ private:
+  int answer_;
+  std::mutex mutex_;
+};
+
+}  // namespace lv::cli

@@ -1,0 +1,82 @@
+// The Lumivant Vision Software 9.3.0.526 installer: the System Management
+// wizard, or with a command the same work unattended in a terminal.
+#include <QApplication>
+#include <QIcon>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "app/frame/qt_user_interface.h"
+#include "app/lumivant_prismet_sdk_installer_app.h"
+#include "cli/command_line.h"
+#include "cli/commands.h"
+#include "engine/download_server.h"
+#include "platform/machine.h"
+#include "platform/processes.h"
+
+namespace {
+
+bool hasDisplay(const lv::cli::CommandLine&, const std::vector<std::string>& args) {
+  for (const auto& a : args) {
+    if (a == "-platform") return true;
+  }
+  for (const char* v : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    if (const char* s = std::getenv(v); s && *s) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const std::string exePath = lv::platform::currentExecutablePath();
+  const std::string programName = exePath.empty() ? std::string(argv[0]) : exePath.substr(exePath.find_last_of('/') + 1);
+  const lv::cli::CommandLine cl = lv::cli::parseCommandLine(args);
+  if (!cl.error.empty()) {
+    std::fprintf(stderr, "%s\nRun '%s --help' for the options.\n", cl.error.c_str(), programName.c_str());
+    return 2;
+  }
+  if (cl.help) {
+    std::fputs(lv::cli::usageText(programName).c_str(), stdout);
+    return 0;
+  }
+  if (cl.version) {
+    std::fputs(lv::cli::versionText().c_str(), stdout);
+    return 0;
+  }
+
+  std::shared_ptr<lv::platform::Machine> machine;
+  try {
+    machine = lv::platform::Machine::open(cl.machine.empty() ? lv::platform::Machine::defaultLocation()
+                                                             : std::filesystem::path(cl.machine));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "Error: %s\n", e.what());
+    return 1;
+  }
+  // Children (installers, msiexec, the main application) act on the same machine.
+  ::setenv(lv::platform::Machine::kMachineVariable, machine->root().c_str(), 1);
+  lv::ServerUrls servers = lv::download_server::resolveServerUrls(cl.server, cl.server2);
+
+  if (!cl.command.empty()) return lv::cli::runCommand(machine, cl, exePath, servers);
+
+  if (!hasDisplay(cl, args)) {
+    std::fprintf(stderr,
+                 "There is no display to show the wizard on.\n"
+                 "Serve it over VNC:  %s -platform vnc:size=1024x768   (then connect a viewer to port 5900)\n"
+                 "or run it under a virtual X server:  xvfb-run %s\n"
+                 "Commands work without a display: %s --help\n",
+                 programName.c_str(), programName.c_str(), programName.c_str());
+    return 1;
+  }
+
+  QApplication application(argc, argv);
+  lv::QtUserInterface ui;
+  lv::CLumivantPrismetSDKInstallerApp app(machine, &ui, exePath, servers);
+  QApplication::setApplicationName(QString::fromStdString(app.context().frameworkCaption()));
+  QApplication::setWindowIcon(QIcon(":/icons/lumivant.png"));
+  app.InitInstance();
+  return app.ExitInstance();
+}

@@ -1,0 +1,18 @@
+#include "pages/core/install_summary_lumivant.h"
+
+#include "app/frame/wizard_sheet.h"
+
+namespace lv {
+
+lvDInstallSummaryLumivant::lvDInstallSummaryLumivant(AppContext& context, std::string title)
+    : lvDPropertyPageBase(context, kTemplateId, std::move(title), "Installation Complete") {
+  pageName = "Complete";
+}
+
+bool lvDInstallSummaryLumivant::OnSetActive() {
+  const bool result = lvDPropertyPageBase::OnSetActive();
+  setSheetButtons(PSWIZB_BACK | PSWIZB_NEXT, kCaptionFinish);
+  return result;
+}
+
+}  // namespace lv

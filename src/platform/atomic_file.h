@@ -1,0 +1,15 @@
+#pragma once
+#include <filesystem>
+#include <string_view>
+
+namespace lv::platform {
+
+// Writes the whole content to a temporary file beside `file`, flushes it to
+// disk and renames it over `file`: a reader or a crash sees the old content
+// or the new one, never a mix.
+bool writeFileAtomically(const std::filesystem::path& file, std::string_view content);
+
+// fsync of a folder, so that a rename inside it is on disk.
+void syncFolder(const std::filesystem::path& folder);
+
+}  // namespace lv::platform

@@ -1,0 +1,93 @@
+#pragma once
+// Windows-semantics file operations on a machine. Paths are Windows or host
+// paths (see Machine::hostPath). Failures return false (or an invalid value)
+// and set lastError() to the Windows code.
+//
+// The read-only attribute is a file without write bits, and this class
+// enforces it itself: tests and CI run as root, whom permission bits do not
+// stop, yet Windows refuses to delete or overwrite a read-only file.
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace lv::platform {
+
+struct FindData {
+  std::string name;
+  std::uint32_t attributes = 0;
+  std::uint64_t size = 0;
+  std::int64_t lastWriteTime = 0;  // nanoseconds since 1970-01-01 UTC
+};
+
+// An open file from createFile; closes itself.
+class FileHandle {
+ public:
+  FileHandle() = default;
+  explicit FileHandle(int fd) : fd_(fd) {}
+  FileHandle(FileHandle&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  FileHandle& operator=(FileHandle&& other) noexcept;
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  ~FileHandle() { close(); }
+
+  bool valid() const { return fd_ >= 0; }
+  // Writes all of `data`; false (with lastError) on a short or failed write.
+  bool write(const void* data, std::size_t size);
+  // Reads up to `size` bytes; -1 on failure.
+  long long read(void* data, std::size_t size);
+  bool flush();  // FlushFileBuffers
+  bool close();
+  int fd() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+};
+
+class Files {
+ public:
+  explicit Files(const Machine& machine) : machine_(machine) {}
+
+  std::filesystem::path hostPath(std::string_view path) const { return machine_.hostPath(path); }
+
+  std::uint32_t getAttributes(std::string_view path) const;
+  bool setAttributes(std::string_view path, std::uint32_t attributes);
+
+  bool deleteFile(std::string_view path);
+  bool createDirectory(std::string_view path);  // one level, like CreateDirectoryA
+  bool createDirectories(std::string_view path);  // every missing level
+  bool removeDirectory(std::string_view path);  // empty folders only
+  bool moveFile(std::string_view from, std::string_view to, std::uint32_t flags);
+  // CopyFileA: contents, the read-only attribute and the last-write time.
+  bool copyFile(std::string_view from, std::string_view to, bool failIfExists);
+
+  // FindFirstFileA/FindNextFileA over a pattern "folder\\*.*", "folder\\*.ini"
+  // or an exact path; wildcards * and ? ignore case. "." and ".." are listed
+  // for a folder pattern, as Windows lists them. Empty with lastError set when
+  // nothing matches.
+  std::vector<FindData> find(std::string_view pattern) const;
+
+  // CreateFileA with GENERIC_READ/GENERIC_WRITE and a disposition.
+  FileHandle createFile(std::string_view path, std::uint32_t access, std::uint32_t disposition);
+
+  bool readFile(std::string_view path, std::string& content) const;
+  bool writeFile(std::string_view path, std::string_view content);
+  // GetFileSize/GetFileTime on a closed file: -1 when missing.
+  long long fileSize(std::string_view path) const;
+  bool setLastWriteTime(std::string_view path, std::int64_t nanosecondsSinceEpoch);
+
+  // The read-only test on an already mapped host path.
+  static bool isReadOnlyHost(const std::filesystem::path& host);
+
+ private:
+  const Machine& machine_;
+};
+
+// '*' and '?' matching ignoring case; "*.*" also matches names without a dot.
+bool wildcardMatch(std::string_view pattern, std::string_view name);
+
+}  // namespace lv::platform

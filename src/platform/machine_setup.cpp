@@ -1,0 +1,67 @@
+#include "platform/machine_setup.h"
+
+#include <filesystem>
+#include <string>
+
+#include "platform/atomic_file.h"
+#include "platform/machine.h"
+
+namespace fs = std::filesystem;
+
+namespace lv::platform {
+
+namespace {
+
+constexpr const char* kDefaultUser = "Operator";
+
+std::string freshIni() {
+  const std::string user = kDefaultUser;
+  const std::string profile = "C:\\Users\\" + user;
+  return "[Machine]\n"
+         "UserName=" + user + "\n"
+         "ComputerName=LUMIVANT-PC\n"
+         "\n"
+         "[Environment]\n"
+         "SystemDrive=C:\n"
+         "SystemRoot=C:\\Windows\n"
+         "windir=C:\\Windows\n"
+         "ProgramFiles=C:\\Program Files\n"
+         "ProgramFiles(x86)=C:\\Program Files (x86)\n"
+         "CommonProgramFiles=C:\\Program Files\\Common Files\n"
+         "ProgramData=C:\\ProgramData\n"
+         "ALLUSERSPROFILE=C:\\ProgramData\n"
+         "PUBLIC=C:\\Users\\Public\n"
+         "USERNAME=" + user + "\n"
+         "USERPROFILE=" + profile + "\n"
+         "APPDATA=" + profile + "\\AppData\\Roaming\n"
+         "LOCALAPPDATA=" + profile + "\\AppData\\Local\n"
+         "TEMP=" + profile + "\\AppData\\Local\\Temp\n"
+         "TMP=" + profile + "\\AppData\\Local\\Temp\n"
+         "\n"
+         "[ShellFolders]\n"
+         "5=" + profile + "\\Documents\n"
+         "23=C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\n"
+         "25=C:\\Users\\Public\\Desktop\n";
+}
+
+}  // namespace
+
+void setUpFreshMachine(Machine& machine) {
+  const std::string user = kDefaultUser;
+  for (const char* folder : {
+           "C:\\Windows\\system32",
+           "C:\\Program Files\\Common Files",
+           "C:\\Program Files (x86)",
+           "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs",
+           "C:\\Users\\Public\\Desktop",
+       }) {
+    fs::create_directories(machine.hostPath(folder));
+  }
+  for (const char* folder : {"\\Documents", "\\AppData\\Local\\Temp", "\\AppData\\Roaming"}) {
+    fs::create_directories(machine.hostPath("C:\\Users\\" + user + folder));
+  }
+  // machine.ini last: its presence marks a complete machine.
+  writeFileAtomically(machine.iniPath(), freshIni());
+}
+
+}  // namespace lv::platform

@@ -1,0 +1,47 @@
+#pragma once
+// What every test needs: its own temporary folder with a fresh machine and an
+// application folder, removed afterwards.
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/base/app_context.h"
+#include "app/base/scripted_user_interface.h"
+#include "platform/machine.h"
+
+namespace lv::test {
+
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// A temporary world: machine folder, application folder beside it, and a
+// context whose user interface answers from a script.
+struct TestWorld {
+  TestWorld();
+  TempDir dir;
+  std::filesystem::path machineDir;
+  std::filesystem::path appDir;
+  std::shared_ptr<platform::Machine> machine;
+  ScriptedUserInterface ui;
+  AppContext context;
+};
+
+void writeFile(const std::filesystem::path& path, const std::string& content);
+std::string readFile(const std::filesystem::path& path);
+
+// Polls `condition` until it holds or `timeout` passes.
+bool waitFor(const std::function<bool()>& condition,
+             std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
+
+}  // namespace lv::test
