@@ -13,6 +13,7 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "engine/download_server.h"
+#include "platform/log.h"
 #include "platform/machine.h"
 #include "platform/processes.h"
 
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
   // Children (installers, msiexec, the main application) act on the same machine.
   ::setenv(lv::platform::Machine::kMachineVariable, machine->root().c_str(), 1);
   lv::ServerUrls servers = lv::download_server::resolveServerUrls(cl.server, cl.server2);
+  lv::platform::logEvent("start", exePath + (cl.command.empty() ? std::string() : " " + cl.command));
 
   if (!cl.command.empty()) return lv::cli::runCommand(machine, cl, exePath, servers);
 

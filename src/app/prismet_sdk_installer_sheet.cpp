@@ -10,6 +10,7 @@
 #include "app/frame/dialog_units.h"
 #include "app/frame/property_page_base.h"
 #include "app/frame/ui_call_gate.h"
+#include "app/frame/wizard_navigation.h"
 #include "catalogs/install_demo_profiles.h"
 #include "catalogs/install_lumivant_resources_dynamic.h"
 #include "catalogs/install_templates.h"
@@ -25,6 +26,7 @@
 #include "pages/optional/install_modules.h"
 #include "pages/optional/install_release_notes.h"
 #include "pages/optional/install_utilities.h"
+#include "platform/log.h"
 #include "platform/text.h"
 #include "versions/install_welcome_base.h"
 
@@ -221,7 +223,9 @@ bool lvDPrismetSDKInstallerSheet::setActivePage(int index) {
   active_ = index;
   stack_->setCurrentWidget(p);
   setWindowTitle(QString::fromStdString(p->title()));
+  platform::logEvent("page", p->title());
   p->OnSetActive();
+  emit pageActivated(index);
   return true;
 }
 
@@ -235,14 +239,14 @@ void lvDPrismetSDKInstallerSheet::setCancelCaption(const QString& caption) {
 }
 
 int lvDPrismetSDKInstallerSheet::findPage(int from, int step) {
-  for (int i = from; i >= 0 && i < pageCount(); i += step) {
+  const int found = findWizardPage(from, step, pageCount(), extensionsOnlyMode_, [this](int i) {
     lvDPropertyPageBase* p = page(i);
-    if (p->isPageSkipped()) continue;
-    if (extensionsOnlyMode_ && p->isExtensionsOnlyHidden()) continue;
-    setActivePage(i);
-    return i;
-  }
-  return -1;
+    // The hidden answer is asked only when the page is not skipped.
+    const bool skipped = p->isPageSkipped();
+    return PageAnswers{skipped, !skipped && p->isExtensionsOnlyHidden()};
+  });
+  if (found >= 0) setActivePage(found);
+  return found;
 }
 
 int lvDPrismetSDKInstallerSheet::findPreviousPage() { return findPage(active_ - 1, -1); }

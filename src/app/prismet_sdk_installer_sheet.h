@@ -92,6 +92,8 @@ class lvDPrismetSDKInstallerSheet : public QDialog, public WizardSheet {
 
  signals:
   void helpRequested(const QString& pageName);
+  // After each activation, also the repeated one of WM_REFRESH_ACTIVE_PAGE.
+  void pageActivated(int index);
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/base/app_context.h"
 #include "app/base/scripted_user_interface.h"
@@ -39,6 +40,26 @@ struct TestWorld {
 
 void writeFile(const std::filesystem::path& path, const std::string& content);
 std::string readFile(const std::filesystem::path& path);
+
+// A child process of a test, killed when the test ends.
+class ChildProcess {
+ public:
+  ChildProcess(const std::string& program, const std::vector<std::string>& args,
+               const std::vector<std::string>& extraEnvironment = {});
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+  int pid() const { return pid_; }
+  bool running();
+  // The exit status once it ended (-1 while it runs or when it was killed).
+  int waitExit(std::chrono::milliseconds timeout);
+  void kill();
+
+ private:
+  int pid_ = -1;
+  int status_ = -1;
+  bool reaped_ = false;
+};
 
 // Polls `condition` until it holds or `timeout` passes.
 bool waitFor(const std::function<bool()>& condition,

@@ -1,14 +1,17 @@
 #include "app/base/app_context.h"
 
 #include "app/base/installer_constants.h"
+#include "platform/log.h"
 
 namespace lv {
 
 int AppContext::messageBox(std::string_view text, unsigned style) const {
+  platform::logEvent("message", text);
   return ui_->messageBox(text, kApplicationTitle, style);
 }
 
 int AppContext::frameworkMessageBox(std::string_view text, unsigned style) const {
+  platform::logEvent("message", text);
   return ui_->messageBox(text, frameworkCaption(), style);
 }
 
