@@ -53,6 +53,10 @@ lvDPrismetSDKInstallerSheet::lvDPrismetSDKInstallerSheet(AppContext& context, Ne
     : context_(context), check_(std::move(check)), gate_(std::make_shared<UiCallGate>(this)) {
   setWindowTitle(kApplicationTitle);
   setObjectName("lvDPrismetSDKInstallerSheet");
+  // The templates are measured for an 8-point dialog font.
+  QFont dialogFont = font();
+  dialogFont.setPointSize(8);
+  setFont(dialogFont);
   stack_ = new QStackedWidget(this);
   stack_->setGeometry(0, 0, dluX(kPageWidthDlu), dluY(kPageHeightDlu));
   auto* line = new QFrame(this);

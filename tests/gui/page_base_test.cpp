@@ -32,6 +32,7 @@ TEST(PageBase, HeadersFollowThePageAndTheStripStays165Wide) {
   auto* banner = page.findChild<QWidget*>("9702");
   auto* side = page.findChild<QWidget*>("9703");
   ASSERT_TRUE(banner && side);
+  EXPECT_TRUE(banner->isVisible() && side->isVisible());
   EXPECT_EQ(banner->geometry(), QRect(0, 0, page.width(), 70));
   EXPECT_EQ(side->geometry(), QRect(0, 70, 165, page.height()));
   page.setFixedSize(900, 600);

@@ -32,6 +32,8 @@ bool lvDPropertyPageBase::OnInitDialog() {
   sideHeader_ = new nvComponentInstallHeader(QString(), QString(), kBitmapSideStrip, this);
   sideHeader_->setObjectName(QString::number(kSideHeaderId));
   sideHeader_->setGeometry(10, 10, 190, 90);
+  bannerHeader_->show();
+  sideHeader_->show();
   initControls();
   initialized_ = true;
   layoutHeaders();
