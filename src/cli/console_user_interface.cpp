@@ -31,4 +31,23 @@ int ConsoleUserInterface::messageBox(std::string_view text, std::string_view cap
   return (!line.empty() && (line[0] == 'y' || line[0] == 'Y')) ? win::IDYES : win::IDNO;
 }
 
+DownloadFailureChoice ConsoleUserInterface::askDownloadFailure(std::string_view text) {
+  std::lock_guard lock(mutex_);
+  std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+  if (!::isatty(STDIN_FILENO)) {
+    std::fprintf(stderr, "> quit (no terminal to ask)\n");
+    return DownloadFailureChoice::Quit;
+  }
+  std::fprintf(stderr, "[r]etry, [i]gnore, ignore [a]ll, [q]uit? ");
+  std::fflush(stderr);
+  std::string line;
+  if (!std::getline(std::cin, line) || line.empty()) return DownloadFailureChoice::Quit;
+  switch (line[0]) {
+    case 'r': case 'R': return DownloadFailureChoice::Retry;
+    case 'i': case 'I': return DownloadFailureChoice::Ignore;
+    case 'a': case 'A': return DownloadFailureChoice::IgnoreAll;
+    default: return DownloadFailureChoice::Quit;
+  }
+}
+
 }  // namespace lv::cli

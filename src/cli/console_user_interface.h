@@ -12,6 +12,8 @@ class ConsoleUserInterface : public UserInterface {
   // `answer`: IDYES or IDNO for every question, or 0 to ask.
   explicit ConsoleUserInterface(int answer) : answer_(answer) {}
   int messageBox(std::string_view text, std::string_view caption, unsigned style) override;
+  // Asked on the terminal; without one the batch stops (Quit).
+  DownloadFailureChoice askDownloadFailure(std::string_view text) override;
 
  private:
   int answer_;

@@ -41,4 +41,10 @@ int ScriptedUserInterface::messageBox(std::string_view text, std::string_view ca
   return next(question ? win::IDNO : win::IDOK);
 }
 
+DownloadFailureChoice ScriptedUserInterface::askDownloadFailure(std::string_view text) {
+  std::lock_guard lock(mutex_);
+  asked_.push_back({"downloadFailure", std::string(text), {}, 0});
+  return static_cast<DownloadFailureChoice>(next(static_cast<int>(DownloadFailureChoice::Quit)));
+}
+
 }  // namespace lv

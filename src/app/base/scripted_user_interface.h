@@ -13,7 +13,7 @@ namespace lv {
 class ScriptedUserInterface : public UserInterface {
  public:
   struct Asked {
-    std::string kind;  // "messageBox"
+    std::string kind;  // "messageBox", "downloadFailure"
     std::string text;
     std::string caption;
     unsigned style = 0;
@@ -21,6 +21,7 @@ class ScriptedUserInterface : public UserInterface {
 
   // Queues the answer to the next question.
   void answer(int result);
+  void answer(DownloadFailureChoice choice) { answer(static_cast<int>(choice)); }
   std::vector<Asked> asked() const;
   std::vector<std::string> texts() const;
   void clear();
@@ -28,6 +29,8 @@ class ScriptedUserInterface : public UserInterface {
   // An unscripted OK box is acknowledged; an unscripted question is answered
   // No, so that nothing goes on that the script did not allow.
   int messageBox(std::string_view text, std::string_view caption, unsigned style) override;
+  // Unscripted: Quit.
+  DownloadFailureChoice askDownloadFailure(std::string_view text) override;
 
  private:
   int next(int fallback);

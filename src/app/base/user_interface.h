@@ -7,6 +7,9 @@
 
 namespace lv {
 
+// The choice after a failed download in a batch.
+enum class DownloadFailureChoice { Retry, Ignore, IgnoreAll, Quit, Closed };
+
 class UserInterface {
  public:
   virtual ~UserInterface() = default;
@@ -14,6 +17,10 @@ class UserInterface {
   // MessageBoxA: `style` takes MB_OK, MB_YESNO and the icon flags; the
   // result is IDOK, IDYES, IDNO or IDCANCEL (a box closed without a choice).
   virtual int messageBox(std::string_view text, std::string_view caption, unsigned style) = 0;
+
+  // The download-failure dialog with its message ("Error - Unable to
+  // download the component '...'").
+  virtual DownloadFailureChoice askDownloadFailure(std::string_view text) = 0;
 };
 
 }  // namespace lv

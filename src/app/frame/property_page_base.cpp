@@ -7,14 +7,16 @@
 #include "app/frame/component_install_header.h"
 #include "app/frame/dialog_units.h"
 #include "app/frame/wizard_sheet.h"
-#include "components/batch_operations.h"
+#include "components/machine_component_actions.h"
 #include "platform/win_types.h"
 
 namespace lv {
 
 lvDPropertyPageBase::lvDPropertyPageBase(AppContext& context, int templateId, std::string title,
                                          std::string headerText)
-    : context_(context), templateId_(templateId), title_(std::move(title)), headerText_(std::move(headerText)) {
+    : context_(context),
+      actions_(std::make_unique<MachineComponentActions>(context)),
+      templateId_(templateId), title_(std::move(title)), headerText_(std::move(headerText)) {
   setObjectName(QString("page%1").arg(templateId));
   setFixedSize(dluX(kPageWidthDlu), dluY(kPageHeightDlu));
   setAutoFillBackground(true);
@@ -54,7 +56,7 @@ void lvDPropertyPageBase::paintEvent(QPaintEvent* event) {
 }
 
 bool lvDPropertyPageBase::OnSetActive() {
-  lastRefreshResult_ = refreshStates(context_, componentTable);
+  lastRefreshResult_ = batch().refreshStates(componentTable);
   UpdateData(false);
   refreshPageDisplay();
   if (activatedBefore_) UpdateData(false);
@@ -108,10 +110,35 @@ int lvDPropertyPageBase::runGuarded(const std::function<int()>& operation) {
     result = 0;
   }
   stopRefreshTimer();
-  lastRefreshResult_ = refreshStates(context_, componentTable);
+  lastRefreshResult_ = batch().refreshStates(componentTable);
   UpdateData(false);
   refreshPageDisplay();
   return result;
+}
+
+int lvDPropertyPageBase::runInstallRange(int first, int last) {
+  return runGuarded([&] { return batch().installRange(componentTable, first, last); });
+}
+
+int lvDPropertyPageBase::runInstallSelection(const int (&indices)[5]) {
+  return runGuarded([&] { return batch().installSelection(componentTable, indices); });
+}
+
+int lvDPropertyPageBase::runUninstallRange(int first, int last) {
+  return runGuarded([&] { return batch().uninstallRange(componentTable, first, last); });
+}
+
+int lvDPropertyPageBase::runDownloadAll(bool* ignoreAll) {
+  return runGuarded([&] { return batch().downloadAll(componentTable, true, ignoreAll); });
+}
+
+int lvDPropertyPageBase::runDownloadSelection(const int* indices, int count, bool* ignoreAll) {
+  return runGuarded([&] { return batch().downloadSelection(indices, componentTable, count, false, ignoreAll); });
+}
+
+void lvDPropertyPageBase::onDownloadInstallables() {
+  bool ignoreAll = false;
+  runDownloadAll(&ignoreAll);
 }
 
 }  // namespace lv

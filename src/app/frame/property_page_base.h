@@ -5,9 +5,12 @@
 // page refreshing every two seconds while a batch runs.
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/base/app_context.h"
+#include "components/batch_operations.h"
+#include "components/component_actions.h"
 #include "components/install_manager_base.h"
 
 namespace lv {
@@ -63,6 +66,17 @@ class lvDPropertyPageBase : public QWidget {
   // Runs a manager operation guarded: refresh timer while it runs, "Unexpected
   // Error 101" and result 0 when it throws, states refreshed afterwards.
   int runGuarded(const std::function<int()>& operation);
+  int runInstallRange(int first, int last);
+  int runInstallSelection(const int (&indices)[5]);
+  int runUninstallRange(int first, int last);
+  int runDownloadAll(bool* ignoreAll);  // with the success message
+  int runDownloadSelection(const int* indices, int count, bool* ignoreAll);  // without it
+  // The "Download Installables" button (1106) of the component pages.
+  void onDownloadInstallables();
+
+  // The probes and actions the page's batches use; tests may put their own.
+  void setComponentActions(std::unique_ptr<ComponentActions> actions) { actions_ = std::move(actions); }
+  BatchOperations batch() { return BatchOperations(context_, *actions_); }
   bool refreshTimerActive() const { return refreshTimer_ != 0; }
   // The result of the last state refresh: positive when every component of
   // the page is installed and healthy.
@@ -81,6 +95,7 @@ class lvDPropertyPageBase : public QWidget {
 
  private:
   AppContext& context_;
+  std::unique_ptr<ComponentActions> actions_;
   int templateId_;
   std::string title_;
   std::string headerText_;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QThread>
 
 #include "platform/win_types.h"
@@ -40,16 +41,44 @@ int showMessageBox(const QString& text, const QString& caption, unsigned style) 
   }
 }
 
+DownloadFailureChoice showDownloadFailure(const QString& text) {
+  QMessageBox box(QApplication::activeWindow());
+  box.setWindowTitle("Unabe to Download Component");
+  box.setText(text);
+  QPushButton* retry = box.addButton("Retry", QMessageBox::AcceptRole);
+  QPushButton* ignore = box.addButton("Ignore", QMessageBox::AcceptRole);
+  QPushButton* ignoreAll = box.addButton("Ignore All", QMessageBox::AcceptRole);
+  QPushButton* quit = box.addButton("Quit", QMessageBox::RejectRole);
+  box.exec();
+  QAbstractButton* clicked = box.clickedButton();
+  if (clicked == retry) return DownloadFailureChoice::Retry;
+  if (clicked == ignore) return DownloadFailureChoice::Ignore;
+  if (clicked == ignoreAll) return DownloadFailureChoice::IgnoreAll;
+  if (clicked == quit) return DownloadFailureChoice::Quit;
+  return DownloadFailureChoice::Closed;
+}
+
+// Runs `show` on the UI thread, waiting there when called from a worker.
+template <typename Result, typename Show>
+Result onUiThread(Show show) {
+  if (QThread::currentThread() == qApp->thread()) return show();
+  Result result{};
+  QMetaObject::invokeMethod(
+      qApp, [&] { result = show(); }, Qt::BlockingQueuedConnection);
+  return result;
+}
+
 }  // namespace
+
+DownloadFailureChoice QtUserInterface::askDownloadFailure(std::string_view text) {
+  const QString t = QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+  return onUiThread<DownloadFailureChoice>([&] { return showDownloadFailure(t); });
+}
 
 int QtUserInterface::messageBox(std::string_view text, std::string_view caption, unsigned style) {
   const QString t = QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
   const QString c = QString::fromLocal8Bit(caption.data(), static_cast<qsizetype>(caption.size()));
-  if (QThread::currentThread() == qApp->thread()) return showMessageBox(t, c, style);
-  int result = win::IDCANCEL;
-  QMetaObject::invokeMethod(
-      qApp, [&] { result = showMessageBox(t, c, style); }, Qt::BlockingQueuedConnection);
-  return result;
+  return onUiThread<int>([&] { return showMessageBox(t, c, style); });
 }
 
 }  // namespace lv

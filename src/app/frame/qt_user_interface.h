@@ -8,6 +8,7 @@ namespace lv {
 class QtUserInterface : public UserInterface {
  public:
   int messageBox(std::string_view text, std::string_view caption, unsigned style) override;
+  DownloadFailureChoice askDownloadFailure(std::string_view text) override;
 };
 
 }  // namespace lv

@@ -1,0 +1,33 @@
+#include "components/machine_component_actions.h"
+
+#include "components/component_states.h"
+
+namespace lv {
+
+bool MachineComponentActions::isComponentInstalled(const ComponentRecord&) { return false; }
+
+bool MachineComponentActions::getComponentState(const ComponentRecord& record) {
+  record.setState(state_text::kNotInstalled);
+  return false;
+}
+
+int MachineComponentActions::installComponent(ComponentRecord& record, int, int) {
+  record.setAction(action_text::kFailed);
+  return -1;
+}
+
+int MachineComponentActions::uninstallComponent(ComponentRecord& record, int, int) {
+  record.setAction(action_text::kUninstallError);
+  return -1;
+}
+
+int MachineComponentActions::downloadComponent(ComponentRecord& record, int, int) {
+  record.setAction(action_text::kDownloadError);
+  return -1;
+}
+
+int MachineComponentActions::deleteComponentDownload(int, ComponentRecord&, int) { return -1; }
+
+int MachineComponentActions::repairComponent(ComponentRecord&) { return -1; }
+
+}  // namespace lv
