@@ -12,7 +12,7 @@ CLumivantPrismetSDKInstallerApp::CLumivantPrismetSDKInstallerApp(std::shared_ptr
                                                                  ServerUrls servers)
     : context_(std::move(machine), ui) {
   context_.servers = std::move(servers);
-  upgradeInfo_ = std::make_unique<nvInstallerUpgradeInfo>();
+  upgradeInfo_ = std::make_shared<nvInstallerUpgradeInfo>();
   resolveAppPath(exePath);
   context_.canWriteAppFolder = testFolderWritable(context_.files(), context_.appPath);
 }
@@ -39,7 +39,12 @@ bool CLumivantPrismetSDKInstallerApp::mayStart() const {
 
 bool CLumivantPrismetSDKInstallerApp::InitInstance() {
   if (mayStart()) {
-    lvDPrismetSDKInstallerSheet sheet(context_);
+    // The worker asks whether a newer installer is published; the welcome
+    // page shows it when the answer comes.
+    std::shared_ptr<nvInstallerUpgradeInfo> info = upgradeInfo_;
+    lvDPrismetSDKInstallerSheet sheet(context_, [info](const std::atomic<bool>&) {
+      return info->state() == nvInstallerUpgradeInfo::kNewerAvailable;
+    });
     sheet.exec();
   }
   return false;

@@ -32,7 +32,8 @@ class CLumivantPrismetSDKInstallerApp {
 
  private:
   AppContext context_;
-  std::unique_ptr<nvInstallerUpgradeInfo> upgradeInfo_;
+  // Shared with the sheet's worker, which may outlive a closed sheet.
+  std::shared_ptr<nvInstallerUpgradeInfo> upgradeInfo_;
 };
 
 }  // namespace lv
