@@ -3,12 +3,11 @@
 // with 10,000 products against the same with 10. The goal is a ratio of at
 // most 2, so that an index costs the same wherever it lies.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "platform/machine.h"
@@ -36,9 +35,7 @@ class Machines {
   const Machine& withProducts(int count) {
     auto& world = worlds_[count];
     if (world.machine) return *world.machine;
-    std::string pattern = (fs::temp_directory_path() / "lv-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    world.dir = pattern;
+    world.dir = fs::temp_directory_path() / lv::format("lv-bench-%08x", std::random_device{}());
     world.machine = Machine::open(world.dir / "machine");
     WindowsInstaller msi(*world.machine);
     const int contexts[] = {lv::win::MSIINSTALLCONTEXT_MACHINE, lv::win::MSIINSTALLCONTEXT_USERMANAGED,

@@ -54,6 +54,7 @@ struct RegistryValue {
   bool operator==(const RegistryValue&) const = default;
 };
 
+// An object belongs to one thread; they are cheap, so make one per thread.
 class Registry {
  public:
   // No buffer limit for queryValue.

@@ -64,6 +64,10 @@ std::uint32_t fitToBuffer(std::string& value, std::size_t bufferSize) {
   return win::ERROR_MORE_DATA;
 }
 
+MsiProduct productOfRow(const MachineDatabase::Statement& s) {
+  return {s.text(0), s.text(1), s.text(2), static_cast<int>(s.integer(3)), s.text(4)};
+}
+
 // Removal order: files before the folders that hold them, values before keys.
 int removalPhase(InstalledItemKind kind) {
   switch (kind) {
@@ -101,35 +105,42 @@ std::uint32_t WindowsInstaller::findProduct(const std::string& code, MsiProduct&
       "SELECT code, name, version, context, install_location FROM msi_products WHERE code = ?");
   s.bind(1, code);
   if (!s.step()) return win::ERROR_UNKNOWN_PRODUCT;
-  product.code = s.text(0);
-  product.name = s.text(1);
-  product.version = s.text(2);
-  product.context = static_cast<int>(s.integer(3));
-  product.installLocation = s.text(4);
+  product = productOfRow(s);
   return win::ERROR_SUCCESS;
+}
+
+std::vector<WindowsInstaller::RecordedItem> WindowsInstaller::recordedItems(const std::string& code) const {
+  std::vector<RecordedItem> items;
+  auto s = database_->prepare("SELECT id, kind, hive, path, name FROM msi_items WHERE product = ? ORDER BY id");
+  s.bind(1, code);
+  while (s.step()) {
+    items.push_back({s.integer(0),
+                     {static_cast<InstalledItemKind>(s.integer(1)), s.text(3), s.text(4), static_cast<Hive>(s.integer(2))}});
+  }
+  return items;
+}
+
+std::uint32_t WindowsInstaller::productInfo(std::string_view code, int context, std::string_view property,
+                                            std::string& value, std::size_t bufferSize) const {
+  value.clear();
+  if (!isProductCode(code) || (context != kAnyContext && !isContext(context))) return win::ERROR_INVALID_PARAMETER;
+  MsiProduct product;
+  std::uint32_t found = database().transaction(Mode::Read, [&] { return findProduct(upperCase(code), product); });
+  if (found != win::ERROR_SUCCESS) return found;
+  if (context != kAnyContext && product.context != context) return win::ERROR_UNKNOWN_PRODUCT;
+  if (!productProperty(product, property, value)) return win::ERROR_UNKNOWN_PROPERTY;
+  return fitToBuffer(value, bufferSize);
 }
 
 std::uint32_t WindowsInstaller::getProductInfoEx(std::string_view code, int context, std::string_view property,
                                                  std::string& value, std::size_t bufferSize) const {
-  value.clear();
-  if (!isProductCode(code) || !isContext(context)) return win::ERROR_INVALID_PARAMETER;
-  MsiProduct product;
-  std::uint32_t found = database().transaction(Mode::Read, [&] { return findProduct(upperCase(code), product); });
-  if (found != win::ERROR_SUCCESS) return found;
-  if (product.context != context) return win::ERROR_UNKNOWN_PRODUCT;
-  if (!productProperty(product, property, value)) return win::ERROR_UNKNOWN_PROPERTY;
-  return fitToBuffer(value, bufferSize);
+  if (context == kAnyContext) return win::ERROR_INVALID_PARAMETER;
+  return productInfo(code, context, property, value, bufferSize);
 }
 
 std::uint32_t WindowsInstaller::getProductInfo(std::string_view code, std::string_view property, std::string& value,
                                                std::size_t bufferSize) const {
-  value.clear();
-  if (!isProductCode(code)) return win::ERROR_INVALID_PARAMETER;
-  MsiProduct product;
-  std::uint32_t found = database().transaction(Mode::Read, [&] { return findProduct(upperCase(code), product); });
-  if (found != win::ERROR_SUCCESS) return found;
-  if (!productProperty(product, property, value)) return win::ERROR_UNKNOWN_PROPERTY;
-  return fitToBuffer(value, bufferSize);
+  return productInfo(code, kAnyContext, property, value, bufferSize);
 }
 
 std::uint32_t WindowsInstaller::enumProducts(std::uint32_t index, std::string& code) const {
@@ -186,12 +197,7 @@ std::uint32_t WindowsInstaller::recordInstalledItem(std::string_view code, const
 std::vector<InstalledItem> WindowsInstaller::installedItems(std::string_view code) const {
   std::vector<InstalledItem> items;
   database().transaction(Mode::Read, [&] {
-    auto s = database_->prepare("SELECT kind, hive, path, name FROM msi_items WHERE product = ? ORDER BY id");
-    s.bind(1, upperCase(code));
-    while (s.step()) {
-      items.push_back({static_cast<InstalledItemKind>(s.integer(0)), s.text(2), s.text(3),
-                       static_cast<Hive>(s.integer(1))});
-    }
+    for (auto& recorded : recordedItems(upperCase(code))) items.push_back(std::move(recorded.item));
     return win::ERROR_SUCCESS;
   });
   return items;
@@ -202,9 +208,7 @@ std::vector<MsiProduct> WindowsInstaller::listProducts() const {
   database().transaction(Mode::Read, [&] {
     auto s = database_->prepare(
         "SELECT code, name, version, context, install_location FROM msi_products ORDER BY ordinal");
-    while (s.step()) {
-      products.push_back({s.text(0), s.text(1), s.text(2), static_cast<int>(s.integer(3)), s.text(4)});
-    }
+    while (s.step()) products.push_back(productOfRow(s));
     return win::ERROR_SUCCESS;
   });
   return products;
@@ -239,28 +243,18 @@ bool WindowsInstaller::removeItem(const InstalledItem& item, Registry& registry)
 std::uint32_t WindowsInstaller::removeProduct(std::string_view code) {
   if (!isProductCode(code)) return win::ERROR_INVALID_PARAMETER;
   const std::string key = upperCase(code);
-  struct Recorded {
-    std::int64_t id;
-    InstalledItem item;
-  };
-  std::vector<Recorded> recorded;
+  std::vector<RecordedItem> recorded;
   std::uint32_t found = database().transaction(Mode::Read, [&] {
     MsiProduct product;
     if (auto missing = findProduct(key, product)) return missing;
-    auto s = database_->prepare("SELECT id, kind, hive, path, name FROM msi_items WHERE product = ? ORDER BY id");
-    s.bind(1, key);
-    while (s.step()) {
-      recorded.push_back({s.integer(0),
-                          {static_cast<InstalledItemKind>(s.integer(1)), s.text(3), s.text(4),
-                           static_cast<Hive>(s.integer(2))}});
-    }
+    recorded = recordedItems(key);
     return win::ERROR_SUCCESS;
   });
   if (found != win::ERROR_SUCCESS) return found;
 
   // Within a phase, deeper paths first, so that a recorded folder is empty
   // by the time its turn comes.
-  std::stable_sort(recorded.begin(), recorded.end(), [](const Recorded& a, const Recorded& b) {
+  std::stable_sort(recorded.begin(), recorded.end(), [](const RecordedItem& a, const RecordedItem& b) {
     const int pa = removalPhase(a.item.kind), pb = removalPhase(b.item.kind);
     if (pa != pb) return pa < pb;
     return pa == removalPhase(InstalledItemKind::Folder) && a.item.path.size() > b.item.path.size();

@@ -52,6 +52,7 @@ struct InstalledItem {
 // A product code is a GUID in braces: 38 characters, hex digits and dashes.
 bool isProductCode(std::string_view code);
 
+// An object belongs to one thread; they are cheap, so make one per thread.
 class WindowsInstaller {
  public:
   static constexpr std::size_t kWholeValue = std::numeric_limits<std::size_t>::max();
@@ -100,8 +101,17 @@ class WindowsInstaller {
   std::vector<InstalledItem> installedItems(std::string_view code) const;
 
  private:
+  static constexpr int kAnyContext = 0;
+  struct RecordedItem {
+    std::int64_t id;
+    InstalledItem item;
+  };
   MachineDatabase& database() const;
+  std::uint32_t productInfo(std::string_view code, int context, std::string_view property, std::string& value,
+                            std::size_t bufferSize) const;
+  // Inside a transaction, with the code in upper case.
   std::uint32_t findProduct(const std::string& code, MsiProduct& product) const;
+  std::vector<RecordedItem> recordedItems(const std::string& code) const;
   bool removeItem(const InstalledItem& item, Registry& registry);
 
   const Machine& machine_;
