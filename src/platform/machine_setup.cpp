@@ -1,10 +1,14 @@
 #include "platform/machine_setup.h"
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include "platform/atomic_file.h"
 #include "platform/machine.h"
+#include "platform/machine_database.h"
+#include "platform/registry.h"
+#include "platform/win_types.h"
 
 namespace fs = std::filesystem;
 
@@ -13,6 +17,9 @@ namespace lv::platform {
 namespace {
 
 constexpr const char* kDefaultUser = "Operator";
+constexpr const char* kEnvironmentKey = "System\\CurrentControlSet\\Control\\Session Manager\\Environment";
+constexpr const char* kSystemPath = "%SystemRoot%\\system32;%SystemRoot%;%SystemRoot%\\System32\\Wbem";
+constexpr const char* kUninstallKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 
 std::string freshIni() {
   const std::string user = kDefaultUser;
@@ -59,6 +66,20 @@ void setUpFreshMachine(Machine& machine) {
   }
   for (const char* folder : {"\\Documents", "\\AppData\\Local\\Temp", "\\AppData\\Roaming"}) {
     fs::create_directories(machine.hostPath("C:\\Users\\" + user + folder));
+  }
+  // The registry and product database with what every Windows has: the
+  // system Path and an empty Uninstall list. Set only when missing, in one
+  // transaction, since another process may be setting up the same machine.
+  MachineDatabase database(machine);
+  Registry registry(machine, database);
+  std::uint32_t seeded = database.transaction(MachineDatabase::Mode::Write, [&] {
+    if (!registry.queryValue(Hive::LocalMachine, kEnvironmentKey, "Path")) {
+      registry.setValue(Hive::LocalMachine, kEnvironmentKey, "Path", RegistryValue::expandString(kSystemPath));
+    }
+    return registry.createKey(Hive::LocalMachine, kUninstallKey);
+  });
+  if (seeded != win::ERROR_SUCCESS) {
+    throw std::runtime_error("Unable to set up the machine database " + machine.databasePath().string());
   }
   // machine.ini last: its presence marks a complete machine.
   writeFileAtomically(machine.iniPath(), freshIni());

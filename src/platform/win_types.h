@@ -49,6 +49,28 @@ inline constexpr std::uint32_t ERROR_FILENAME_EXCED_RANGE = 206;
 inline constexpr std::uint32_t ERROR_NO_MORE_FILES = 18;
 inline constexpr std::uint32_t ERROR_DIRECTORY = 267;
 inline constexpr std::uint32_t ERROR_GEN_FAILURE = 31;
+inline constexpr std::uint32_t ERROR_CALL_NOT_IMPLEMENTED = 120;
+inline constexpr std::uint32_t ERROR_BAD_PATHNAME = 161;
+inline constexpr std::uint32_t ERROR_MORE_DATA = 234;
+inline constexpr std::uint32_t ERROR_NO_MORE_ITEMS = 259;
+inline constexpr std::uint32_t ERROR_BADDB = 1009;
+inline constexpr std::uint32_t ERROR_INSTALL_FAILURE = 1603;
+inline constexpr std::uint32_t ERROR_UNKNOWN_PRODUCT = 1605;
+inline constexpr std::uint32_t ERROR_UNKNOWN_PROPERTY = 1608;
+
+// Registry value types.
+inline constexpr std::uint32_t REG_NONE = 0;
+inline constexpr std::uint32_t REG_SZ = 1;
+inline constexpr std::uint32_t REG_EXPAND_SZ = 2;
+inline constexpr std::uint32_t REG_BINARY = 3;
+inline constexpr std::uint32_t REG_DWORD = 4;
+
+// Windows Installer installation contexts and install states.
+inline constexpr int MSIINSTALLCONTEXT_USERMANAGED = 1;
+inline constexpr int MSIINSTALLCONTEXT_USERUNMANAGED = 2;
+inline constexpr int MSIINSTALLCONTEXT_MACHINE = 4;
+inline constexpr int INSTALLSTATE_ABSENT = 2;
+inline constexpr int INSTALLSTATE_DEFAULT = 5;
 
 // MessageBoxA styles and results.
 inline constexpr unsigned MB_OK = 0x0;
