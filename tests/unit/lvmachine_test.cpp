@@ -3,7 +3,7 @@
 #include "platform/registry.h"
 #include "platform/windows_installer.h"
 #include "support/test_support.h"
-#include "unit/child_processes.h"
+#include "support/child_processes.h"
 
 namespace fs = std::filesystem;
 using lv::platform::Hive;

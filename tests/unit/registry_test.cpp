@@ -6,7 +6,7 @@
 #include "platform/machine_database.h"
 #include "platform/text.h"
 #include "support/test_support.h"
-#include "unit/child_processes.h"
+#include "support/child_processes.h"
 
 namespace fs = std::filesystem;
 using lv::platform::Hive;
