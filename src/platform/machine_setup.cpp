@@ -5,6 +5,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/machine.h"
+#include "platform/version_resource.h"
 
 namespace fs = std::filesystem;
 
@@ -13,6 +14,19 @@ namespace lv::platform {
 namespace {
 
 constexpr const char* kDefaultUser = "Operator";
+
+// Windows Installer 3.1: the version its library reports.
+constexpr const char* kMsiLibrary = "C:\\Windows\\system32\\Msi.dll";
+constexpr const char* kMsiLibraryVersion = "3.1.4000.2435";
+
+// A stand-in for the library: nothing in it but a version resource.
+void writeMsiLibrary(const Machine& machine) {
+  FileVersion version = *parseFileVersion(kMsiLibraryVersion);
+  version.fileType = win::VFT_DLL;
+  const VersionBlock block = *encodeVersionBlock(version);
+  writeFileAtomically(machine.hostPath(kMsiLibrary),
+                      "MZ Windows Installer library of the simulated machine\n" + std::string(block.data(), block.size()));
+}
 
 std::string freshIni() {
   const std::string user = kDefaultUser;
@@ -60,6 +74,7 @@ void setUpFreshMachine(Machine& machine) {
   for (const char* folder : {"\\Documents", "\\AppData\\Local\\Temp", "\\AppData\\Roaming"}) {
     fs::create_directories(machine.hostPath("C:\\Users\\" + user + folder));
   }
+  writeMsiLibrary(machine);
   // machine.ini last: its presence marks a complete machine.
   writeFileAtomically(machine.iniPath(), freshIni());
 }
