@@ -9,7 +9,8 @@ namespace lv::platform {
 
 template <typename T>
 void appendLittleEndian(std::string& out, T value) {
-  for (size_t i = 0; i < sizeof(T); ++i) out += static_cast<char>((static_cast<std::uint64_t>(value) >> (8 * i)) & 0xFF);
+  const auto bits = static_cast<std::uint64_t>(value);
+  for (size_t i = 0; i < sizeof(T); ++i) out += static_cast<char>((bits >> (8 * i)) & 0xFF);
 }
 
 // Reads a T at `offset`; false when the bytes end before it.

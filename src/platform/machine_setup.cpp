@@ -24,8 +24,8 @@ void writeMsiLibrary(const Machine& machine) {
   FileVersion version = *parseFileVersion(kMsiLibraryVersion);
   version.fileType = win::VFT_DLL;
   const VersionBlock block = *encodeVersionBlock(version);
-  writeFileAtomically(machine.hostPath(kMsiLibrary),
-                      "MZ Windows Installer library of the simulated machine\n" + std::string(block.data(), block.size()));
+  const std::string stub = "MZ Windows Installer library of the simulated machine\n";
+  writeFileAtomically(machine.hostPath(kMsiLibrary), stub + std::string(block.data(), block.size()));
 }
 
 std::string freshIni() {

@@ -75,7 +75,6 @@ int countProcessesNamed(std::string_view baseName) {
 
 std::string currentExecutablePath() { return readLink("/proc/self/exe"); }
 
-
 namespace {
 
 std::mutex runnerMutex;
