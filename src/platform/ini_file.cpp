@@ -4,7 +4,10 @@
 #include <sstream>
 
 #include "platform/atomic_file.h"
+#include "platform/files.h"
+#include "platform/last_error.h"
 #include "platform/text.h"
+#include "platform/win_types.h"
 
 namespace lv::platform {
 
@@ -85,7 +88,8 @@ std::string getPrivateProfileString(std::string_view section, std::string_view k
                                     const std::filesystem::path& file) {
   if (bufferSize == 0) return {};
   auto v = IniDocument::load(file).value(section, key);
-  std::string result = v ? *v : trim(defaultValue);
+  // The default loses its trailing blanks only.
+  std::string result = v ? *v : std::string(defaultValue.substr(0, defaultValue.find_last_not_of(" \t") + 1));
   if (result.size() > bufferSize - 1) result.resize(bufferSize - 1);
   return result;
 }
@@ -111,6 +115,11 @@ std::vector<std::string> getPrivateProfileSectionNames(std::size_t bufferSize,
 
 bool writePrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view value, const std::filesystem::path& file) {
+  // Replacing the file would go round its read-only attribute.
+  if (Files::isReadOnlyHost(file)) {
+    setLastError(win::ERROR_ACCESS_DENIED);
+    return false;
+  }
   std::vector<std::string> lines = split(readWhole(file), '\n');
   if (!lines.empty() && lines.back().empty()) lines.pop_back();
   const std::string newLine = std::string(key) + "=" + std::string(value);

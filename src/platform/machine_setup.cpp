@@ -9,6 +9,7 @@
 #include "platform/machine_database.h"
 #include "platform/registry.h"
 #include "platform/win_types.h"
+#include "platform/version_resource.h"
 
 namespace fs = std::filesystem;
 
@@ -20,6 +21,19 @@ constexpr const char* kDefaultUser = "Operator";
 constexpr const char* kEnvironmentKey = "System\\CurrentControlSet\\Control\\Session Manager\\Environment";
 constexpr const char* kSystemPath = "%SystemRoot%\\system32;%SystemRoot%;%SystemRoot%\\System32\\Wbem";
 constexpr const char* kUninstallKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+
+// Windows Installer 3.1: the version its library reports.
+constexpr const char* kMsiLibrary = "C:\\Windows\\system32\\Msi.dll";
+constexpr const char* kMsiLibraryVersion = "3.1.4000.2435";
+
+// A stand-in for the library: nothing in it but a version resource.
+void writeMsiLibrary(const Machine& machine) {
+  FileVersion version = *parseFileVersion(kMsiLibraryVersion);
+  version.fileType = win::VFT_DLL;
+  const VersionBlock block = *encodeVersionBlock(version);
+  const std::string stub = "MZ Windows Installer library of the simulated machine\n";
+  writeFileAtomically(machine.hostPath(kMsiLibrary), stub + std::string(block.data(), block.size()));
+}
 
 std::string freshIni() {
   const std::string user = kDefaultUser;
@@ -81,6 +95,7 @@ void setUpFreshMachine(Machine& machine) {
   if (seeded != win::ERROR_SUCCESS) {
     throw std::runtime_error("Unable to set up the machine database " + machine.databasePath().string());
   }
+  writeMsiLibrary(machine);
   // machine.ini last: its presence marks a complete machine.
   writeFileAtomically(machine.iniPath(), freshIni());
 }

@@ -1,16 +1,33 @@
 #include "platform/processes.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <mutex>
 #include <string>
+#include <thread>
 
+#include "platform/last_error.h"
+#include "platform/machine.h"
 #include "platform/text.h"
+#include "platform/win_types.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
 
 namespace lv::platform {
 
 namespace {
+
+constexpr mode_t kExecuteBits = S_IXUSR | S_IXGRP | S_IXOTH;
 
 std::string readLink(const std::string& path) {
   std::string buf(4096, '\0');
@@ -57,5 +74,325 @@ int countProcessesNamed(std::string_view baseName) {
 }
 
 std::string currentExecutablePath() { return readLink("/proc/self/exe"); }
+
+namespace {
+
+std::mutex runnerMutex;
+fs::path configuredRunner;
+
+bool isRunnableFile(const fs::path& p) {
+  struct stat st;
+  return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & kExecuteBits) != 0;
+}
+
+// The first bytes of a file: enough for a magic number and a "#!" line.
+std::string fileHead(const fs::path& host) {
+  int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::string head(512, '\0');
+  ssize_t n;
+  do {
+    n = ::read(fd, head.data(), head.size());
+  } while (n < 0 && errno == EINTR);
+  ::close(fd);
+  head.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  return head;
+}
+
+bool isPackageName(const fs::path& host) {
+  const std::string ext = host.extension().string();
+  return equalsIgnoreCase(ext, ".exe") || equalsIgnoreCase(ext, ".msi");
+}
+
+int fail(int err, std::uint32_t code) {
+  errno = err;
+  setLastError(code);
+  return -1;
+}
+
+// ENOENT for a file whose folder is missing is ERROR_PATH_NOT_FOUND on Windows.
+int failMissing(const fs::path& host) {
+  struct stat st;
+  return fail(ENOENT, ::stat(host.parent_path().c_str(), &st) == 0 ? win::ERROR_FILE_NOT_FOUND
+                                                                      : win::ERROR_PATH_NOT_FOUND);
+}
+
+std::string shellQuote(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) {
+    if (c == '\'') {
+      out += "'\\''";
+    } else {
+      out += c;
+    }
+  }
+  return out + "'";
+}
+
+bool isPosixShell(const std::string& interpreter) {
+  for (const char* name : {"sh", "bash", "dash", "ksh", "zsh"}) {
+    if (interpreter == name) return true;
+  }
+  return false;
+}
+
+// What to hand to posix_spawn for a program.
+struct Launch {
+  fs::path executable;
+  std::vector<std::string> argv;
+};
+
+// The kernel replaces a script's argv[0] by its interpreter, so a POSIX
+// shell script would never see the argv[0] it was given (an installer's
+// " /q:a "). The shell is therefore asked to read the script with that name
+// as $0; scripts of other interpreters keep the kernel's argv[0].
+Launch scriptLaunch(const fs::path& script, std::vector<std::string> args) {
+  const std::string head = fileHead(script);
+  const auto end = head.find('\n');
+  const std::string line = trim(head.substr(2, end == std::string::npos ? std::string::npos : end - 2));
+  const auto blank = line.find_first_of(" \t");
+  const std::string interpreter = line.substr(0, blank);
+  const std::string option = blank == std::string::npos ? std::string() : trim(line.substr(blank));
+  const std::string interpreterName = fs::path(interpreter).filename().string();
+  const std::string shellName = interpreterName == "env" ? option : interpreterName;
+  if (!isPosixShell(shellName)) return {script, std::move(args)};
+
+  Launch launch{interpreter, {interpreter}};
+  if (!option.empty()) launch.argv.push_back(option);
+  launch.argv.push_back("-c");
+  launch.argv.push_back(". " + shellQuote(script.string()));
+  for (auto& a : args) launch.argv.push_back(std::move(a));
+  return launch;
+}
+
+// Executables and scripts as they are; anything else cannot be started.
+bool directLaunch(const fs::path& host, std::vector<std::string> args, Launch& launch) {
+  switch (programKind(host)) {
+    case ProgramKind::Executable: {
+      struct stat st;
+      // Files unpacked from an archive carry no execute bit; Windows needs none.
+      if (::stat(host.c_str(), &st) == 0 && (st.st_mode & kExecuteBits) == 0) {
+        ::chmod(host.c_str(), st.st_mode | kExecuteBits);
+      }
+      launch = {host, std::move(args)};
+      return true;
+    }
+    case ProgramKind::Script:
+      launch = scriptLaunch(host, std::move(args));
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::vector<std::string> childEnvironment(const Machine& machine, const std::string& commandLine,
+                                          const fs::path& package) {
+  const std::string ours[] = {Machine::kMachineVariable, kCommandLineVariable, kPackageVariable};
+  std::vector<std::string> env;
+  for (char** e = environ; e && *e; ++e) {
+    std::string_view entry(*e);
+    std::string_view name = entry.substr(0, entry.find('='));
+    bool replaced = false;
+    for (const auto& o : ours) replaced = replaced || name == o;
+    if (!replaced) env.emplace_back(entry);
+  }
+  env.push_back(std::string(Machine::kMachineVariable) + "=" + machine.root().string());
+  env.push_back(std::string(kCommandLineVariable) + "=" + commandLine);
+  if (!package.empty()) env.push_back(std::string(kPackageVariable) + "=" + package.string());
+  return env;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+  std::vector<char*> out;
+  for (auto& s : strings) out.push_back(s.data());
+  out.push_back(nullptr);
+  return out;
+}
+
+int waitExitCode(pid_t pid) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return fail(errno, windowsErrorFromErrno(errno));
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  // A process ended by a signal has no exit code of its own; report it the
+  // way shells do, never as a success.
+  return 128 + WTERMSIG(status);
+}
+
+}  // namespace
+
+ProgramKind programKind(const fs::path& host) {
+  struct stat st;
+  if (::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return ProgramKind::Document;
+  const std::string head = fileHead(host);
+  if (head.starts_with("\x7f" "ELF")) return ProgramKind::Executable;
+  if (head.starts_with("#!") && (st.st_mode & kExecuteBits) != 0) return ProgramKind::Script;
+  if ((head.starts_with("PK\x03\x04") || head.starts_with("PK\x05\x06")) && isPackageName(host)) {
+    return ProgramKind::Package;
+  }
+  return ProgramKind::Document;
+}
+
+void setPackageRunner(const fs::path& runner) {
+  std::lock_guard lock(runnerMutex);
+  configuredRunner = runner;
+}
+
+fs::path packageRunner() {
+  {
+    std::lock_guard lock(runnerMutex);
+    if (!configuredRunner.empty()) return isRunnableFile(configuredRunner) ? configuredRunner : fs::path();
+  }
+  if (const char* tools = std::getenv(kToolsVariable); tools && *tools) {
+    fs::path p = fs::path(tools) / kPackageRunnerName;
+    if (isRunnableFile(p)) return p;
+  }
+  const std::string self = currentExecutablePath();
+  if (!self.empty()) {
+    fs::path p = fs::path(self).parent_path() / kPackageRunnerName;
+    if (isRunnableFile(p)) return p;
+  }
+  return {};
+}
+
+int spawnProcess(const Machine& machine, int mode, std::string_view programPath,
+                 const std::vector<std::string>& argv, std::string_view workingDirectory) {
+  if ((mode != win::_P_WAIT && mode != win::_P_NOWAIT) || argv.empty() || argv[0].empty()) {
+    return fail(EINVAL, win::ERROR_INVALID_PARAMETER);
+  }
+  if (programPath.empty()) return fail(ENOENT, win::ERROR_FILE_NOT_FOUND);
+  const fs::path host = machine.hostPath(programPath);
+  struct stat st;
+  if (::stat(host.c_str(), &st) != 0) return failMissing(host);
+  if (S_ISDIR(st.st_mode)) return fail(EACCES, win::ERROR_ACCESS_DENIED);
+
+  fs::path folder;
+  if (!workingDirectory.empty()) {
+    folder = machine.hostPath(workingDirectory);
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return fail(ENOENT, win::ERROR_DIRECTORY);
+  }
+
+  std::string commandLine = argv[0];
+  std::string rest;
+  for (size_t i = 1; i < argv.size(); ++i) {
+    commandLine += " " + argv[i];
+    rest += (i > 1 ? " " : "") + argv[i];
+  }
+  std::vector<std::string> args{argv[0]};
+  for (auto& a : commandLineToArgv(rest)) args.push_back(std::move(a));
+
+  Launch launch;
+  fs::path package;
+  if (programKind(host) == ProgramKind::Package) {
+    package = host;
+    fs::path runner = packageRunner();
+    if (runner.empty() || programKind(runner) == ProgramKind::Package ||
+        !directLaunch(runner, std::move(args), launch)) {
+      return fail(ENOEXEC, win::ERROR_BAD_EXE_FORMAT);
+    }
+  } else if (!directLaunch(host, std::move(args), launch)) {
+    return fail(ENOEXEC, win::ERROR_BAD_EXE_FORMAT);
+  }
+
+  std::vector<std::string> env = childEnvironment(machine, commandLine, package);
+  std::vector<char*> childArgv = pointers(launch.argv);
+  std::vector<char*> childEnv = pointers(env);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
+  ::posix_spawn_file_actions_init(&actions);
+  ::posix_spawnattr_init(&attributes);
+  if (!folder.empty()) ::posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  // A child starts with no signal blocked and SIGPIPE at its default, whatever
+  // the starting thread had.
+  sigset_t none, defaults;
+  sigemptyset(&none);
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  ::posix_spawnattr_setsigmask(&attributes, &none);
+  ::posix_spawnattr_setsigdefault(&attributes, &defaults);
+  ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  pid_t pid = 0;
+  int err = ::posix_spawn(&pid, launch.executable.c_str(), &actions, &attributes, childArgv.data(),
+                          childEnv.data());
+  ::posix_spawn_file_actions_destroy(&actions);
+  ::posix_spawnattr_destroy(&attributes);
+  if (err != 0) {
+    if (err == ENOENT) return failMissing(launch.executable);
+    return fail(err, err == ENOEXEC ? win::ERROR_BAD_EXE_FORMAT : windowsErrorFromErrno(err));
+  }
+  setLastError(win::ERROR_SUCCESS);
+  if (mode == win::_P_WAIT) return waitExitCode(pid);
+  // Nobody waits for a started program, yet it must not stay a zombie.
+  std::thread([pid] {
+    int status;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+  return static_cast<int>(pid);
+}
+
+std::vector<std::string> commandLineToArgv(std::string_view s) {
+  std::vector<std::string> out;
+  size_t i = 0;
+  const size_t n = s.size();
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (true) {
+    while (i < n && blank(s[i])) ++i;
+    if (i >= n) break;
+    std::string arg;
+    bool quoted = false;
+    while (i < n && (quoted || !blank(s[i]))) {
+      if (s[i] == '\\') {
+        size_t k = i;
+        while (k < n && s[k] == '\\') ++k;
+        const size_t count = k - i;
+        if (k < n && s[k] == '"') {
+          // 2n backslashes and a quote: n backslashes, the quote still counts;
+          // 2n+1 backslashes and a quote: n backslashes and a literal quote.
+          arg.append(count / 2, '\\');
+          if (count % 2) {
+            arg += '"';
+            ++k;
+          }
+        } else {
+          arg.append(count, '\\');
+        }
+        i = k;
+      } else if (s[i] == '"') {
+        if (quoted && i + 1 < n && s[i + 1] == '"') {
+          arg += '"';  // "" inside quotes is one literal quote
+          i += 2;
+        } else {
+          quoted = !quoted;
+          ++i;
+        }
+      } else {
+        arg += s[i++];
+      }
+    }
+    out.push_back(std::move(arg));
+  }
+  return out;
+}
+
+std::string quoteCommandLineArgument(std::string_view argument) {
+  if (!argument.empty() && argument.find_first_of(" \t\"") == std::string_view::npos) return std::string(argument);
+  std::string out = "\"";
+  size_t backslashes = 0;
+  for (char c : argument) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    // Backslashes before a quote are doubled, and the quote is escaped.
+    out.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+    backslashes = 0;
+    out += c;
+  }
+  out.append(backslashes * 2, '\\');
+  return out + "\"";
+}
 
 }  // namespace lv::platform

@@ -1,11 +1,15 @@
 #pragma once
-// Running processes of the host, as EnumProcesses/GetModuleBaseNameA see them:
-// a process is known by the base name of its executable.
+// Processes of the host as a Windows program sees them: enumeration as
+// EnumProcesses/GetModuleBaseNameA give it (a process is known by the base
+// name of its executable), and _spawnl, the one place that starts programs.
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace lv::platform {
+
+class Machine;
 
 struct ProcessEntry {
   int pid = 0;
@@ -21,5 +25,43 @@ int countProcessesNamed(std::string_view baseName);
 
 // The running program's own executable path (GetModuleFileNameA); empty when unknown.
 std::string currentExecutablePath();
+
+// What starting a file means. Windows has no execute bit, so an ELF file runs
+// whatever its mode; a script needs "#!" and the execute bit; one of our
+// packages (a zip named .exe or .msi) runs through the package runner.
+enum class ProgramKind { Executable, Script, Package, Document };
+ProgramKind programKind(const std::filesystem::path& host);
+
+// The package runner: the tool that plays a setup .exe or an .msi of ours.
+// Set explicitly, else `kPackageRunnerName` in $LUMIVANT_TOOLS, else beside
+// the running executable. Empty when none of them exists.
+inline constexpr const char* kPackageRunnerName = "lvsetup";
+inline constexpr const char* kToolsVariable = "LUMIVANT_TOOLS";
+void setPackageRunner(const std::filesystem::path& runner);  // empty: back to the lookup
+std::filesystem::path packageRunner();
+
+// What a started program finds in its environment besides the inherited one
+// and LUMIVANT_MACHINE: the Windows command line it was started with
+// (GetCommandLineA) and, for the package runner, the package's host path.
+inline constexpr const char* kCommandLineVariable = "LUMIVANT_COMMAND_LINE";
+inline constexpr const char* kPackageVariable = "LUMIVANT_PACKAGE";
+
+// _spawnl: starts `programPath` (a Windows or host path) with `argv`, in the
+// mode _P_WAIT (waits; returns the exit code) or _P_NOWAIT (returns the
+// process id; the process is reaped in the background). -1 with errno and
+// lastError() set when nothing could be started; an empty argv[0] is such a
+// failure. The child's argv[0] is argv[0] exactly as given; the other
+// arguments are joined by blanks into the command line and split again as
+// the Windows C runtime splits it, so quotes group and disappear. A
+// `workingDirectory` (Windows or host path) becomes the child's current folder.
+int spawnProcess(const Machine& machine, int mode, std::string_view programPath,
+                 const std::vector<std::string>& argv, std::string_view workingDirectory = {});
+
+// The Windows C runtime's splitting of a command line into arguments:
+// blanks and tabs separate outside quotes, quotes group and are removed,
+// backslashes are literal except before a quote.
+std::vector<std::string> commandLineToArgv(std::string_view commandLine);
+// One argument written so that commandLineToArgv gives it back unchanged.
+std::string quoteCommandLineArgument(std::string_view argument);
 
 }  // namespace lv::platform

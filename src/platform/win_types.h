@@ -71,6 +71,49 @@ inline constexpr int MSIINSTALLCONTEXT_USERUNMANAGED = 2;
 inline constexpr int MSIINSTALLCONTEXT_MACHINE = 4;
 inline constexpr int INSTALLSTATE_ABSENT = 2;
 inline constexpr int INSTALLSTATE_DEFAULT = 5;
+inline constexpr std::uint32_t ERROR_BAD_FORMAT = 11;
+inline constexpr std::uint32_t ERROR_BAD_EXE_FORMAT = 193;
+inline constexpr std::uint32_t ERROR_FILE_INVALID = 1006;
+
+// _spawnl modes.
+inline constexpr int _P_WAIT = 0;
+inline constexpr int _P_NOWAIT = 1;
+
+// ShellExecuteA results at or below 32 are failures with these codes.
+inline constexpr int SE_ERR_OUT_OF_RESOURCES = 0;
+inline constexpr int SE_ERR_FNF = 2;
+inline constexpr int SE_ERR_PNF = 3;
+inline constexpr int SE_ERR_ACCESSDENIED = 5;
+inline constexpr int SE_ERR_OOM = 8;
+inline constexpr int SE_ERR_BAD_FORMAT = 11;
+inline constexpr int SE_ERR_SHARE = 26;
+inline constexpr int SE_ERR_ASSOCINCOMPLETE = 27;
+inline constexpr int SE_ERR_NOASSOC = 31;
+inline constexpr int SE_ERR_DLLNOTFOUND = 32;
+
+// ShowWindow commands.
+inline constexpr int SW_SHOWNORMAL = 1;
+inline constexpr int SW_SHOW = 5;
+
+// SHGetFolderPathA folders.
+inline constexpr int CSIDL_PERSONAL = 5;
+inline constexpr int CSIDL_COMMON_PROGRAMS = 23;
+inline constexpr int CSIDL_COMMON_DESKTOPDIRECTORY = 25;
+
+// The settings-change broadcast.
+inline constexpr unsigned WM_WININICHANGE = 0x001A;
+
+// VS_FIXEDFILEINFO values.
+inline constexpr std::uint32_t VS_FFI_SIGNATURE = 0xFEEF04BDu;
+inline constexpr std::uint32_t VS_FFI_STRUCVERSION = 0x00010000u;
+inline constexpr std::uint32_t VS_FFI_FILEFLAGSMASK = 0x0000003Fu;
+inline constexpr std::uint32_t VS_FF_PRIVATEBUILD = 0x08;
+inline constexpr std::uint32_t VOS_NT_WINDOWS32 = 0x00040004u;
+inline constexpr std::uint32_t VFT_APP = 1;
+inline constexpr std::uint32_t VFT_DLL = 2;
+
+// Drive types of a shell link's volume.
+inline constexpr std::uint32_t DRIVE_FIXED = 3;
 
 // MessageBoxA styles and results.
 inline constexpr unsigned MB_OK = 0x0;

@@ -1,9 +1,14 @@
 #include "app/base/app_context.h"
 
 #include "app/base/installer_constants.h"
+#include "app/base/installer_version_note.h"
 #include "platform/log.h"
 
 namespace lv {
+
+// A static library member is linked only when something refers to it; every
+// program with an application context carries the installer's version.
+[[gnu::used]] static const void* const keepInstallerVersionNote = &installerVersionNote;
 
 int AppContext::messageBox(std::string_view text, unsigned style) const {
   platform::logEvent("message", text);
