@@ -4,11 +4,12 @@
 
 namespace lv {
 
-bool MachineComponentActions::isComponentInstalled(const ComponentRecord&) { return false; }
+bool MachineComponentActions::isComponentInstalled(const ComponentRecord& record) {
+  return probes_.isComponentInstalled(record);
+}
 
 bool MachineComponentActions::getComponentState(const ComponentRecord& record) {
-  record.setState(state_text::kNotInstalled);
-  return false;
+  return probes_.getComponentState(record);
 }
 
 int MachineComponentActions::installComponent(ComponentRecord& record, int, int) {

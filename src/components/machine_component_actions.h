@@ -1,17 +1,18 @@
 #pragma once
-// The record actions on the real machine. Detection and the actions come
-// component by component; what is not there yet reports absence or failure
-// honestly, never success.
+// The record actions on the real machine: the probes detect; install,
+// download, removal and repair come with the engine and report failure
+// honestly until then, never success.
 #include <memory>
 
 #include "app/base/app_context.h"
 #include "components/component_actions.h"
+#include "components/installation_probes.h"
 
 namespace lv {
 
 class MachineComponentActions : public ComponentActions {
  public:
-  explicit MachineComponentActions(AppContext& context) : context_(context) {}
+  explicit MachineComponentActions(AppContext& context) : context_(context), probes_(context.machine()) {}
 
   bool isComponentInstalled(const ComponentRecord& record) override;
   bool getComponentState(const ComponentRecord& record) override;
@@ -23,6 +24,7 @@ class MachineComponentActions : public ComponentActions {
 
  private:
   AppContext& context_;
+  InstallationProbes probes_;
 };
 
 }  // namespace lv
