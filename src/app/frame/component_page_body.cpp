@@ -83,6 +83,7 @@ QLabel* ComponentPageBody::addText(const std::string& text, int id) {
 }
 
 void ComponentPageBody::beginGroup(const char* caption) {
+  endGroup();
   group_ = new QGroupBox(QString::fromUtf8(caption), &page_);
   group_->lower();
   groupTop_ = y_;
@@ -131,10 +132,7 @@ void ComponentPageBody::addRow(const RowControlIds& ids, const RowSinks& sinks, 
 
 void ComponentPageBody::addRows(std::span<const PageRow> rows, const std::vector<RowSinks>& sinks) {
   for (size_t i = 0; i < rows.size() && i < sinks.size(); ++i) {
-    if (rows[i].group) {
-      endGroup();
-      beginGroup(rows[i].group);
-    }
+    if (rows[i].group) beginGroup(rows[i].group);
     addRow(rows[i].ids, sinks[i], rows[i].install, rows[i].uninstall);
   }
   endGroup();

@@ -57,14 +57,9 @@ class ComponentPageBody {
   QLabel* addHeading(const std::string& text);
   QLabel* addText(const std::string& text, int id = 0);
 
-  // Rows that follow a beginGroup are framed with its caption until endGroup.
-  void beginGroup(const char* caption);
-  void endGroup();
-  // Install sits left of Uninstall in the row's button column, so buttons of
-  // one kind line up down the page even where a row lacks the other.
-  void addRow(const RowControlIds& ids, const RowSinks& sinks, PageButton install = {}, PageButton uninstall = {});
-
-  // Row i shows sinks[i]; the last group is closed.
+  // Row i shows sinks[i]. Install sits left of Uninstall in the rows' button
+  // column, so buttons of one kind line up down the page even where a row
+  // lacks the other.
   void addRows(std::span<const PageRow> rows, const std::vector<RowSinks>& sinks);
 
   // The page's last line at the bottom of the body, the download button
@@ -85,6 +80,9 @@ class ComponentPageBody {
     QLabel* action;
   };
 
+  void beginGroup(const char* caption);
+  void endGroup();
+  void addRow(const RowControlIds& ids, const RowSinks& sinks, PageButton install, PageButton uninstall);
   QLabel* makeLabel(const std::string& text, int id, const QRect& geometry);
   QPushButton* makeButton(const PageButton& button, const QRect& geometry);
   int textHeight(const QLabel* label, int width) const;
