@@ -1,12 +1,24 @@
 #include "catalogs/install_demo_profiles.h"
 
 #include "app/frame/wizard_sheet.h"
+#include "engine/download_server.h"
 
 namespace lv {
+
+namespace {
+
+// The list file: fetched again on every refresh, so it bypasses every cache.
+constexpr ComponentRow kRows[] = {
+    {"Lumivant Vision Demo Profiles", download_server::kRepositoryPath, "526demo.txt", "",
+     "_LumivantInstallData\\DemoProfiles", false, kListFileSizeHint, true, "Demo Profiles"},
+};
+
+}  // namespace
 
 lvDInstallDemoProfiles::lvDInstallDemoProfiles(AppContext& context, std::string title)
     : lvDPropertyPageBase(context, kTemplateId, std::move(title), "Lumivant Vision Demo Profiles") {
   pageName = "DemoProfiles";
+  componentTable.fill(buildComponentRecords(context, kRows, rowSinks_));
 }
 
 bool lvDInstallDemoProfiles::OnSetActive() {

@@ -1,12 +1,24 @@
 #include "catalogs/install_templates.h"
 
 #include "app/frame/wizard_sheet.h"
+#include "engine/download_server.h"
 
 namespace lv {
+
+namespace {
+
+// The list file: fetched again on every refresh, so it bypasses every cache.
+constexpr ComponentRow kRows[] = {
+    {"Lumivant Vision Templates", download_server::kRepositoryPath, "526STC.txt", "",
+     "_LumivantInstallData\\Templates", false, kListFileSizeHint, true, "Templates"},
+};
+
+}  // namespace
 
 lvDInstallTemplates::lvDInstallTemplates(AppContext& context, std::string title)
     : lvDPropertyPageBase(context, kTemplateId, std::move(title), "Templates") {
   pageName = "Templates";
+  componentTable.fill(buildComponentRecords(context, kRows, rowSinks_));
 }
 
 bool lvDInstallTemplates::OnSetActive() {

@@ -1,12 +1,24 @@
 #include "catalogs/install_tutorials.h"
 
 #include "app/frame/wizard_sheet.h"
+#include "engine/download_server.h"
 
 namespace lv {
+
+namespace {
+
+// The list file: fetched again on every refresh, so it bypasses every cache.
+constexpr ComponentRow kRows[] = {
+    {"Lumivant Vision Tutorials", download_server::kRepositoryPath, "526tutorials.ini.txt", "",
+     "_LumivantInstallData\\Tutorials", false, kListFileSizeHint, true, "Tutorials"},
+};
+
+}  // namespace
 
 lvDInstallTutorials::lvDInstallTutorials(AppContext& context, std::string title)
     : lvDPropertyPageBase(context, kTemplateId, std::move(title), "Lumivant Vision Tutorials") {
   pageName = "Tutorials";
+  componentTable.fill(buildComponentRecords(context, kRows, rowSinks_));
 }
 
 bool lvDInstallTutorials::OnSetActive() {

@@ -10,6 +10,7 @@
 #include "app/frame/component_install_header.h"
 #include "app/frame/property_page_base.h"
 #include "app/prismet_sdk_installer_sheet.h"
+#include "components/component_states.h"
 #include "support/test_support.h"
 
 using namespace lv;
@@ -59,11 +60,31 @@ const PageRow kPages[15] = {
 
 QPushButton* buttonOf(const lvDPrismetSDKInstallerSheet& sheet, int id) { return sheet.button(id); }
 
+// Every component present and healthy: no status page holds the wizard back.
+class AllInstalled : public ComponentActions {
+ public:
+  bool isComponentInstalled(const ComponentRecord&) override { return true; }
+  bool getComponentState(const ComponentRecord& r) override {
+    r.setState(state_text::kInstalled);
+    return true;
+  }
+  int installComponent(ComponentRecord&, int, int) override { return 1; }
+  int uninstallComponent(ComponentRecord&, int, int) override { return 1; }
+  int downloadComponent(ComponentRecord&, int, int) override { return 1; }
+  int deleteComponentDownload(int, ComponentRecord&, int) override { return 1; }
+  int repairComponent(ComponentRecord&) override { return 1; }
+};
+
+void installEverything(lvDPrismetSDKInstallerSheet& sheet) {
+  for (int i = 0; i < sheet.pageCount(); ++i) sheet.page(i)->setComponentActions(std::make_unique<AllInstalled>());
+}
+
 }  // namespace
 
 TEST(Sheet, NextWalksEveryPageAndBackWalksThemBack) {
   test::TestWorld w;
   lvDPrismetSDKInstallerSheet sheet(w.context);
+  installEverything(sheet);
   sheet.show();
   ASSERT_EQ(sheet.pageCount(), 15);
   for (int i = 0; i < 15; ++i) {
@@ -88,6 +109,7 @@ TEST(Sheet, NextWalksEveryPageAndBackWalksThemBack) {
 TEST(Sheet, ExtensionsOnlyModeAndSideButtons) {
   test::TestWorld w;
   lvDPrismetSDKInstallerSheet sheet(w.context);
+  installEverything(sheet);
   sheet.show();
   sheet.setExtensionsOnlyMode(true);
   sheet.setActivePage(4);

@@ -1,4 +1,7 @@
 #pragma once
+#include <vector>
+
+#include "app/frame/component_page_body.h"
 #include "app/frame/property_page_base.h"
 
 namespace lv {
@@ -12,7 +15,14 @@ class lvDInstallModules : public lvDPropertyPageBase {
   bool OnSetActive() override;
   bool isPageSkipped() override { return false; }
   bool isExtensionsOnlyHidden() override { return false; }
-  void refreshPageDisplay() override {}
+  void refreshPageDisplay() override { body_.refresh(); }
+
+ protected:
+  void initControls() override;
+
+ private:
+  std::vector<RowSinks> rowSinks_;
+  ComponentPageBody body_{*this};
 };
 
 }  // namespace lv

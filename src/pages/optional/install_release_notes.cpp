@@ -1,12 +1,24 @@
 #include "pages/optional/install_release_notes.h"
 
 #include "app/frame/wizard_sheet.h"
+#include "engine/download_server.h"
 
 namespace lv {
+
+namespace {
+
+// The readme notes: fetched again on request, so they bypass every cache.
+constexpr ComponentRow kRows[] = {
+    {"Readme Notes", download_server::kRepositoryPath, "526readme.rtf", "", "_LumivantInstallData\\Readme", false,
+     kListFileSizeHint, true, "Readme Notes"},
+};
+
+}  // namespace
 
 lvDInstallReleaseNotes::lvDInstallReleaseNotes(AppContext& context, std::string title)
     : lvDPropertyPageBase(context, kTemplateId, std::move(title), "Readme Notes") {
   pageName = "Readme";
+  componentTable.fill(buildComponentRecords(context, kRows, rowSinks_));
 }
 
 bool lvDInstallReleaseNotes::OnSetActive() {

@@ -1,5 +1,8 @@
 #pragma once
+#include <vector>
+
 #include "app/frame/property_page_base.h"
+#include "components/component_row.h"
 
 namespace lv {
 
@@ -13,6 +16,9 @@ class lvDInstallReleaseNotes : public lvDPropertyPageBase {
   bool isPageSkipped() override { return false; }
   bool isExtensionsOnlyHidden() override { return false; }
   void refreshPageDisplay() override {}
+
+ private:
+  std::vector<RowSinks> rowSinks_;  // the record's texts; nothing on the page shows them
 };
 
 }  // namespace lv

@@ -1,0 +1,98 @@
+#pragma once
+// The body of a component page, right of the side strip and below the
+// banner: its texts at the top, its rows (name, state, action) with their
+// Install and Uninstall buttons, optionally framed in groups, and at the
+// bottom the page's last line beside the download button. The labels of a
+// row show the strings its record reports into.
+#include <QRect>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "components/component_row.h"
+
+class QLabel;
+class QPushButton;
+class QGroupBox;
+
+namespace lv {
+
+class lvDPropertyPageBase;
+
+// Control ids of one row's three texts.
+struct RowControlIds {
+  int name;
+  int state;
+  int action;
+};
+
+// A push button of the body; id 0 stands for none.
+struct PageButton {
+  int id = 0;
+  const char* caption = nullptr;
+};
+
+// One row as a page lays it out. A group caption frames this row and the
+// following ones until the next caption; rows before any caption stand free.
+struct PageRow {
+  const char* group;
+  RowControlIds ids;
+  PageButton install;
+  PageButton uninstall;
+};
+
+inline constexpr const char* kInstallCaption = "Install";
+inline constexpr const char* kUninstallCaption = "Uninstall";
+inline constexpr const char* kRemoveCaption = "Remove";
+inline constexpr const char* kDownloadInstallablesCaption = "Download Installables";
+
+class ComponentPageBody {
+ public:
+  explicit ComponentPageBody(lvDPropertyPageBase& page);
+
+  // The area the body fills, in the page's pixels.
+  static QRect area();
+
+  // Texts stacked from the top of the body; id 0 for a text without one.
+  QLabel* addHeading(const std::string& text);
+  QLabel* addText(const std::string& text, int id = 0);
+
+  // Row i shows sinks[i]. Install sits left of Uninstall in the rows' button
+  // column, so buttons of one kind line up down the page even where a row
+  // lacks the other.
+  void addRows(std::span<const PageRow> rows, const std::vector<RowSinks>& sinks);
+
+  // The page's last line at the bottom of the body, the download button
+  // (wired to the page's download handler) to its right.
+  QLabel* addBottom(const std::string& text, int lineId, PageButton download);
+  // The download button is offered only when the cache beside the executable
+  // can be written.
+  void showDownloadButton();
+
+  // Copies every row's strings into its labels.
+  void refresh();
+
+ private:
+  struct Row {
+    RowSinks sinks;
+    QLabel* name;
+    QLabel* state;
+    QLabel* action;
+  };
+
+  void beginGroup(const char* caption);
+  void endGroup();
+  void addRow(const RowControlIds& ids, const RowSinks& sinks, PageButton install, PageButton uninstall);
+  QLabel* makeLabel(const std::string& text, int id, const QRect& geometry);
+  QPushButton* makeButton(const PageButton& button, const QRect& geometry);
+  int textHeight(const QLabel* label, int width) const;
+
+  lvDPropertyPageBase& page_;
+  std::vector<Row> rows_;
+  QPushButton* download_ = nullptr;
+  QGroupBox* group_ = nullptr;
+  int groupTop_ = 0;
+  int y_;
+};
+
+}  // namespace lv
