@@ -16,9 +16,9 @@ constexpr ComponentRow kRows[] = {
 }  // namespace
 
 lvDInstallDemoProfiles::lvDInstallDemoProfiles(AppContext& context, std::string title)
-    : lvDPropertyPageBase(context, kTemplateId, std::move(title), "Lumivant Vision Demo Profiles") {
-  pageName = "DemoProfiles";
-  componentTable.fill(buildComponentRecords(context, kRows, rowSinks_));
+    : lvDPropertyPageBase(context, kTemplateId, std::move(title), kHeaderText) {
+  pageName = kPageName;
+  componentTable.fill(buildComponentRecords(context, rows(), rowSinks_));
 }
 
 bool lvDInstallDemoProfiles::OnSetActive() {
@@ -26,5 +26,7 @@ bool lvDInstallDemoProfiles::OnSetActive() {
   setSheetButtons(PSWIZB_BACK | PSWIZB_NEXT, kCaptionFinish);
   return result;
 }
+
+std::span<const ComponentRow> lvDInstallDemoProfiles::rows() { return kRows; }
 
 }  // namespace lv

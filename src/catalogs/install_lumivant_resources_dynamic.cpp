@@ -16,9 +16,9 @@ constexpr ComponentRow kRows[] = {
 }  // namespace
 
 lvDInstallLumivantResourcesDynamic::lvDInstallLumivantResourcesDynamic(AppContext& context, std::string title)
-    : lvDPropertyPageBase(context, kTemplateId, std::move(title), "Lumivant Vision Resources") {
-  pageName = "Resources";
-  componentTable.fill(buildComponentRecords(context, kRows, rowSinks_));
+    : lvDPropertyPageBase(context, kTemplateId, std::move(title), kHeaderText) {
+  pageName = kPageName;
+  componentTable.fill(buildComponentRecords(context, rows(), rowSinks_));
 }
 
 bool lvDInstallLumivantResourcesDynamic::OnSetActive() {
@@ -26,5 +26,7 @@ bool lvDInstallLumivantResourcesDynamic::OnSetActive() {
   setSheetButtons(PSWIZB_BACK | PSWIZB_NEXT);
   return result;
 }
+
+std::span<const ComponentRow> lvDInstallLumivantResourcesDynamic::rows() { return kRows; }
 
 }  // namespace lv

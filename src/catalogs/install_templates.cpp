@@ -16,9 +16,9 @@ constexpr ComponentRow kRows[] = {
 }  // namespace
 
 lvDInstallTemplates::lvDInstallTemplates(AppContext& context, std::string title)
-    : lvDPropertyPageBase(context, kTemplateId, std::move(title), "Templates") {
-  pageName = "Templates";
-  componentTable.fill(buildComponentRecords(context, kRows, rowSinks_));
+    : lvDPropertyPageBase(context, kTemplateId, std::move(title), kHeaderText) {
+  pageName = kPageName;
+  componentTable.fill(buildComponentRecords(context, rows(), rowSinks_));
 }
 
 bool lvDInstallTemplates::OnSetActive() {
@@ -26,5 +26,7 @@ bool lvDInstallTemplates::OnSetActive() {
   setSheetButtons(PSWIZB_BACK | PSWIZB_NEXT, kCaptionFinish);
   return result;
 }
+
+std::span<const ComponentRow> lvDInstallTemplates::rows() { return kRows; }
 
 }  // namespace lv

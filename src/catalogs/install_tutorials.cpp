@@ -16,9 +16,9 @@ constexpr ComponentRow kRows[] = {
 }  // namespace
 
 lvDInstallTutorials::lvDInstallTutorials(AppContext& context, std::string title)
-    : lvDPropertyPageBase(context, kTemplateId, std::move(title), "Lumivant Vision Tutorials") {
-  pageName = "Tutorials";
-  componentTable.fill(buildComponentRecords(context, kRows, rowSinks_));
+    : lvDPropertyPageBase(context, kTemplateId, std::move(title), kHeaderText) {
+  pageName = kPageName;
+  componentTable.fill(buildComponentRecords(context, rows(), rowSinks_));
 }
 
 bool lvDInstallTutorials::OnSetActive() {
@@ -26,5 +26,7 @@ bool lvDInstallTutorials::OnSetActive() {
   setSheetButtons(PSWIZB_BACK | PSWIZB_NEXT, kCaptionFinish);
   return result;
 }
+
+std::span<const ComponentRow> lvDInstallTutorials::rows() { return kRows; }
 
 }  // namespace lv

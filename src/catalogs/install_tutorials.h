@@ -1,4 +1,5 @@
 #pragma once
+#include <span>
 #include <vector>
 
 #include "app/frame/property_page_base.h"
@@ -9,8 +10,12 @@ namespace lv {
 class lvDInstallTutorials : public lvDPropertyPageBase {
   Q_OBJECT
  public:
+  static constexpr const char* kHeaderText = "Lumivant Vision Tutorials";
+  static constexpr const char* kPageName = "Tutorials";
   static constexpr int kTemplateId = 165;
   lvDInstallTutorials(AppContext& context, std::string title);
+  // The fixed rows of the page's component table.
+  static std::span<const ComponentRow> rows();
 
   bool OnSetActive() override;
   bool isPageSkipped() override { return false; }

@@ -4,11 +4,14 @@
 
 #include "app/lumivant_prismet_sdk_installer_app.h"
 #include "cli/console_user_interface.h"
+#include "cli/status_command.h"
 
 namespace lv::cli {
 
 const std::vector<Command>& allCommands() {
-  static const std::vector<Command> commands = {};
+  static const std::vector<Command> commands = {
+      {"status", "status [--json]", "every page's components with their state on this machine", &runStatus},
+  };
   return commands;
 }
 

@@ -5,8 +5,8 @@
 namespace lv {
 
 lvDInstallWelcomeBase::lvDInstallWelcomeBase(AppContext& context, std::string title)
-    : lvDPropertyPageBase(context, kTemplateId, std::move(title), "Welcome to Lumivant Vision Software System Management") {
-  pageName = "Welcome";
+    : lvDPropertyPageBase(context, kTemplateId, std::move(title), kHeaderText) {
+  pageName = kPageName;
 }
 
 bool lvDInstallWelcomeBase::OnSetActive() {
@@ -14,5 +14,7 @@ bool lvDInstallWelcomeBase::OnSetActive() {
   setSheetButtons(PSWIZB_NEXT, kCaptionCancel);
   return result;
 }
+
+std::span<const ComponentRow> lvDInstallWelcomeBase::rows() { return {}; }
 
 }  // namespace lv

@@ -1,13 +1,19 @@
 #pragma once
+#include <span>
 #include "app/frame/property_page_base.h"
+#include "components/component_row.h"
 
 namespace lv {
 
 class lvDInstallWelcomeBase : public lvDPropertyPageBase {
   Q_OBJECT
  public:
+  static constexpr const char* kHeaderText = "Welcome to Lumivant Vision Software System Management";
+  static constexpr const char* kPageName = "Welcome";
   static constexpr int kTemplateId = 144;
   lvDInstallWelcomeBase(AppContext& context, std::string title);
+  // The fixed rows of the page's component table.
+  static std::span<const ComponentRow> rows();
 
   bool OnSetActive() override;
   bool isPageSkipped() override { return false; }

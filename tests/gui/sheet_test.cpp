@@ -81,7 +81,7 @@ void installEverything(lvDPrismetSDKInstallerSheet& sheet) {
 
 }  // namespace
 
-TEST(Sheet, NextWalksEveryPageAndBackWalksThemBack) {
+TEST(Sheet, EveryPageSetsItsTitleBannerAndButtons) {
   test::TestWorld w;
   lvDPrismetSDKInstallerSheet sheet(w.context);
   installEverything(sheet);
@@ -89,7 +89,7 @@ TEST(Sheet, NextWalksEveryPageAndBackWalksThemBack) {
   ASSERT_EQ(sheet.pageCount(), 15);
   for (int i = 0; i < 15; ++i) {
     SCOPED_TRACE(kPages[i].pageName);
-    ASSERT_EQ(sheet.activeIndex(), i);
+    sheet.setActivePage(i);
     lvDPropertyPageBase* p = sheet.activePage();
     EXPECT_EQ(sheet.windowTitle().toStdString(), kPages[i].title);
     EXPECT_EQ(p->pageName, kPages[i].pageName);
@@ -97,13 +97,40 @@ TEST(Sheet, NextWalksEveryPageAndBackWalksThemBack) {
     EXPECT_EQ(buttonOf(sheet, ID_WIZBACK)->isEnabled(), kPages[i].back);
     EXPECT_EQ(buttonOf(sheet, ID_WIZNEXT)->isEnabled(), kPages[i].next);
     EXPECT_EQ(buttonOf(sheet, IDCANCEL_BUTTON)->text().toStdString(), kPages[i].cancel);
-    if (i < 14) buttonOf(sheet, ID_WIZNEXT)->click();
   }
-  // Next is disabled on the last page: a click changes nothing.
+}
+
+TEST(Sheet, NextAndBackPassOverPagesWithNothingToDo) {
+  test::TestWorld w;
+  lvDPrismetSDKInstallerSheet sheet(w.context);
+  installEverything(sheet);
+  sheet.show();
+  // Everything installed: the prerequisite page and the core status page are passed over.
+  const std::vector<int> forward = {0, 1, 2, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14};
+  std::vector<int> visited{sheet.activeIndex()};
+  while (buttonOf(sheet, ID_WIZNEXT)->isEnabled()) {
+    buttonOf(sheet, ID_WIZNEXT)->click();
+    visited.push_back(sheet.activeIndex());
+  }
+  EXPECT_EQ(visited, forward);
+  std::vector<int> back{sheet.activeIndex()};
+  while (buttonOf(sheet, ID_WIZBACK)->isEnabled()) {
+    buttonOf(sheet, ID_WIZBACK)->click();
+    back.push_back(sheet.activeIndex());
+  }
+  EXPECT_EQ(back, std::vector<int>(forward.rbegin(), forward.rend()));
+}
+
+TEST(Sheet, MissingPrerequisitesHoldTheWizardOnTheirPages) {
+  test::TestWorld w;  // a fresh machine: no VC++ runtimes, no .NET
+  lvDPrismetSDKInstallerSheet sheet(w.context);
+  sheet.show();
+  sheet.setActivePage(2);
   buttonOf(sheet, ID_WIZNEXT)->click();
-  EXPECT_EQ(sheet.activeIndex(), 14);
-  for (int i = 14; i > 0; --i) buttonOf(sheet, ID_WIZBACK)->click();
-  EXPECT_EQ(sheet.activeIndex(), 0);
+  EXPECT_EQ(sheet.activeIndex(), 3);
+  sheet.setActivePage(4);
+  EXPECT_TRUE(buttonOf(sheet, ID_WIZBACK)->isEnabled());
+  EXPECT_FALSE(buttonOf(sheet, ID_WIZNEXT)->isEnabled());
 }
 
 TEST(Sheet, ExtensionsOnlyModeAndSideButtons) {

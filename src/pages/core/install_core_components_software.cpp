@@ -13,9 +13,9 @@ constexpr const char* kBottomLine =
 }  // namespace
 
 lvDInstallCoreComponentsSoftware::lvDInstallCoreComponentsSoftware(AppContext& context, std::string title)
-    : lvDPropertyPageBase(context, kTemplateId, std::move(title), "Core Component Installation") {
-  pageName = "CoreComponents";
-  componentTable.fill(buildComponentRecords(context, coreComponentRows(), rowSinks_));
+    : lvDPropertyPageBase(context, kTemplateId, std::move(title), kHeaderText) {
+  pageName = kPageName;
+  componentTable.fill(buildComponentRecords(context, rows(), rowSinks_));
 }
 
 void lvDInstallCoreComponentsSoftware::initControls() {
@@ -28,5 +28,7 @@ bool lvDInstallCoreComponentsSoftware::OnSetActive() {
   setSheetButtons(PSWIZB_BACK | PSWIZB_NEXT);
   return result;
 }
+
+std::span<const ComponentRow> lvDInstallCoreComponentsSoftware::rows() { return coreComponentRows(); }
 
 }  // namespace lv

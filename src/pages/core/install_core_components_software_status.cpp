@@ -10,9 +10,9 @@ constexpr const char* kHeading = "Core Components Installation Status";
 }  // namespace
 
 lvDInstallCoreComponentsSoftwareStatus::lvDInstallCoreComponentsSoftwareStatus(AppContext& context, std::string title)
-    : lvDPropertyPageBase(context, kTemplateId, std::move(title), "Core Component Installation Status") {
-  pageName = "CoreComponents";
-  componentTable.fill(buildComponentRecords(context, coreComponentRows(), rowSinks_));
+    : lvDPropertyPageBase(context, kTemplateId, std::move(title), kHeaderText) {
+  pageName = kPageName;
+  componentTable.fill(buildComponentRecords(context, rows(), rowSinks_));
 }
 
 void lvDInstallCoreComponentsSoftwareStatus::initControls() {
@@ -26,5 +26,7 @@ bool lvDInstallCoreComponentsSoftwareStatus::OnSetActive() {
   setSheetButtons(lastRefreshResult() > 0 ? (PSWIZB_BACK | PSWIZB_NEXT) : PSWIZB_BACK, kCaptionCancel);
   return true;
 }
+
+std::span<const ComponentRow> lvDInstallCoreComponentsSoftwareStatus::rows() { return coreComponentRows(); }
 
 }  // namespace lv

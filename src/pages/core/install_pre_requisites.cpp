@@ -11,9 +11,9 @@ constexpr const char* kBottomLine =
 }  // namespace
 
 lvDInstallPreRequisites::lvDInstallPreRequisites(AppContext& context, std::string title)
-    : lvDPropertyPageBase(context, kTemplateId, std::move(title), "Prerequisite Installation") {
-  pageName = "Prerequisites";
-  componentTable.fill(buildComponentRecords(context, prerequisiteRows(), rowSinks_));
+    : lvDPropertyPageBase(context, kTemplateId, std::move(title), kHeaderText) {
+  pageName = kPageName;
+  componentTable.fill(buildComponentRecords(context, rows(), rowSinks_));
 }
 
 void lvDInstallPreRequisites::initControls() { layoutPrerequisiteBody(body_, rowSinks_, kBottomLine, 0); }
@@ -24,5 +24,7 @@ bool lvDInstallPreRequisites::OnSetActive() {
   setSheetButtons(PSWIZB_BACK | PSWIZB_NEXT, kCaptionCancel);
   return result;
 }
+
+std::span<const ComponentRow> lvDInstallPreRequisites::rows() { return prerequisiteRows(); }
 
 }  // namespace lv

@@ -6,9 +6,9 @@
 namespace lv {
 
 lvDInstallPreRequisitesStatus::lvDInstallPreRequisitesStatus(AppContext& context, std::string title)
-    : lvDPropertyPageBase(context, kTemplateId, std::move(title), "Prerequisite Installation Status") {
-  pageName = "Prerequisites";
-  componentTable.fill(buildComponentRecords(context, prerequisiteRows(), rowSinks_));
+    : lvDPropertyPageBase(context, kTemplateId, std::move(title), kHeaderText) {
+  pageName = kPageName;
+  componentTable.fill(buildComponentRecords(context, rows(), rowSinks_));
 }
 
 void lvDInstallPreRequisitesStatus::initControls() {
@@ -22,5 +22,7 @@ bool lvDInstallPreRequisitesStatus::OnSetActive() {
   setSheetButtons(lastRefreshResult() > 0 ? (PSWIZB_BACK | PSWIZB_NEXT) : PSWIZB_BACK, kCaptionCancel);
   return true;
 }
+
+std::span<const ComponentRow> lvDInstallPreRequisitesStatus::rows() { return prerequisiteRows(); }
 
 }  // namespace lv

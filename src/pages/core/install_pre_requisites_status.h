@@ -1,17 +1,23 @@
 #pragma once
+#include <span>
 #include <vector>
 
 #include "app/frame/component_page_body.h"
 #include "app/frame/property_page_base.h"
+#include "components/component_row.h"
 
 namespace lv {
 
 class lvDInstallPreRequisitesStatus : public lvDPropertyPageBase {
   Q_OBJECT
  public:
+  static constexpr const char* kHeaderText = "Prerequisite Installation Status";
+  static constexpr const char* kPageName = "Prerequisites";
   static constexpr int kTemplateId = 137;
   static constexpr int kStatusMessageId = 1007;
   lvDInstallPreRequisitesStatus(AppContext& context, std::string title);
+  // The fixed rows of the page's component table.
+  static std::span<const ComponentRow> rows();
 
   bool OnSetActive() override;
   bool isPageSkipped() override { return false; }

@@ -5,8 +5,8 @@
 namespace lv {
 
 lvDInstallSummaryLumivant::lvDInstallSummaryLumivant(AppContext& context, std::string title)
-    : lvDPropertyPageBase(context, kTemplateId, std::move(title), "Installation Complete") {
-  pageName = "Complete";
+    : lvDPropertyPageBase(context, kTemplateId, std::move(title), kHeaderText) {
+  pageName = kPageName;
 }
 
 bool lvDInstallSummaryLumivant::OnSetActive() {
@@ -14,5 +14,7 @@ bool lvDInstallSummaryLumivant::OnSetActive() {
   setSheetButtons(PSWIZB_BACK | PSWIZB_NEXT, kCaptionFinish);
   return result;
 }
+
+std::span<const ComponentRow> lvDInstallSummaryLumivant::rows() { return {}; }
 
 }  // namespace lv

@@ -24,9 +24,9 @@ constexpr PageButton kDownload = {1106, "Download Camera Drivers"};
 }  // namespace
 
 lvDInstallCameraDrivers::lvDInstallCameraDrivers(AppContext& context, std::string title)
-    : lvDPropertyPageBase(context, kTemplateId, std::move(title), "Optional Lumivant Camera Drivers") {
-  pageName = "CameraDrivers";
-  componentTable.fill(buildComponentRecords(context, kRows, rowSinks_));
+    : lvDPropertyPageBase(context, kTemplateId, std::move(title), kHeaderText) {
+  pageName = kPageName;
+  componentTable.fill(buildComponentRecords(context, rows(), rowSinks_));
 }
 
 void lvDInstallCameraDrivers::initControls() {
@@ -41,5 +41,7 @@ bool lvDInstallCameraDrivers::OnSetActive() {
   setSheetButtons(PSWIZB_BACK, kCaptionFinish);
   return result;
 }
+
+std::span<const ComponentRow> lvDInstallCameraDrivers::rows() { return kRows; }
 
 }  // namespace lv

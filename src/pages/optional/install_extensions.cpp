@@ -63,9 +63,9 @@ constexpr PageButton kDownload = {1106, kDownloadInstallablesCaption};
 }  // namespace
 
 lvDInstallExtensions::lvDInstallExtensions(AppContext& context, std::string title)
-    : lvDPropertyPageBase(context, kTemplateId, std::move(title), "Recommended Lumivant Extensions") {
-  pageName = "Extensions";
-  componentTable.fill(buildComponentRecords(context, kRows, rowSinks_));
+    : lvDPropertyPageBase(context, kTemplateId, std::move(title), kHeaderText) {
+  pageName = kPageName;
+  componentTable.fill(buildComponentRecords(context, rows(), rowSinks_));
 }
 
 void lvDInstallExtensions::initControls() {
@@ -81,5 +81,7 @@ bool lvDInstallExtensions::OnSetActive() {
   setSheetButtons(PSWIZB_BACK | PSWIZB_NEXT, kCaptionFinish);
   return result;
 }
+
+std::span<const ComponentRow> lvDInstallExtensions::rows() { return kRows; }
 
 }  // namespace lv

@@ -33,9 +33,9 @@ constexpr PageButton kDownload = {1106, "Download Modules"};
 }  // namespace
 
 lvDInstallModules::lvDInstallModules(AppContext& context, std::string title)
-    : lvDPropertyPageBase(context, kTemplateId, std::move(title), "Optional Lumivant Modules") {
-  pageName = "Modules";
-  componentTable.fill(buildComponentRecords(context, kRows, rowSinks_));
+    : lvDPropertyPageBase(context, kTemplateId, std::move(title), kHeaderText) {
+  pageName = kPageName;
+  componentTable.fill(buildComponentRecords(context, rows(), rowSinks_));
 }
 
 void lvDInstallModules::initControls() {
@@ -50,5 +50,7 @@ bool lvDInstallModules::OnSetActive() {
   setSheetButtons(PSWIZB_BACK | PSWIZB_NEXT, kCaptionFinish);
   return result;
 }
+
+std::span<const ComponentRow> lvDInstallModules::rows() { return kRows; }
 
 }  // namespace lv

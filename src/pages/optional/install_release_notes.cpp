@@ -16,9 +16,9 @@ constexpr ComponentRow kRows[] = {
 }  // namespace
 
 lvDInstallReleaseNotes::lvDInstallReleaseNotes(AppContext& context, std::string title)
-    : lvDPropertyPageBase(context, kTemplateId, std::move(title), "Readme Notes") {
-  pageName = "Readme";
-  componentTable.fill(buildComponentRecords(context, kRows, rowSinks_));
+    : lvDPropertyPageBase(context, kTemplateId, std::move(title), kHeaderText) {
+  pageName = kPageName;
+  componentTable.fill(buildComponentRecords(context, rows(), rowSinks_));
 }
 
 bool lvDInstallReleaseNotes::OnSetActive() {
@@ -26,5 +26,7 @@ bool lvDInstallReleaseNotes::OnSetActive() {
   setSheetButtons(PSWIZB_BACK | PSWIZB_NEXT);
   return result;
 }
+
+std::span<const ComponentRow> lvDInstallReleaseNotes::rows() { return kRows; }
 
 }  // namespace lv

@@ -36,9 +36,9 @@ constexpr PageButton kDownload = {1106, kDownloadInstallablesCaption};
 }  // namespace
 
 lvDInstallUtilities::lvDInstallUtilities(AppContext& context, std::string title)
-    : lvDPropertyPageBase(context, kTemplateId, std::move(title), "Optional Utility Software") {
-  pageName = "Utilities";
-  componentTable.fill(buildComponentRecords(context, kRows, rowSinks_));
+    : lvDPropertyPageBase(context, kTemplateId, std::move(title), kHeaderText) {
+  pageName = kPageName;
+  componentTable.fill(buildComponentRecords(context, rows(), rowSinks_));
 }
 
 void lvDInstallUtilities::initControls() {
@@ -53,5 +53,7 @@ bool lvDInstallUtilities::OnSetActive() {
   setSheetButtons(PSWIZB_BACK | PSWIZB_NEXT, kCaptionFinish);
   return result;
 }
+
+std::span<const ComponentRow> lvDInstallUtilities::rows() { return kRows; }
 
 }  // namespace lv

@@ -1,0 +1,83 @@
+#include "cli/status_command.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/wizard_pages.h"
+#include "components/batch_operations.h"
+#include "components/machine_component_actions.h"
+
+namespace lv::cli {
+
+namespace {
+
+std::string jsonString(const std::string& s) {
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u%04x", c);
+          out += buf;
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  return out + "\"";
+}
+
+}  // namespace
+
+int runStatus(AppContext& context, const CommandLine& commandLine) {
+  bool json = false;
+  for (const auto& a : commandLine.arguments) {
+    if (a == "--json") {
+      json = true;
+    } else {
+      std::fprintf(stderr, "status: unknown argument '%s'. Usage: status [--json]\n", a.c_str());
+      return 2;
+    }
+  }
+  MachineComponentActions actions(context);
+  BatchOperations batch(context, actions);
+  std::string out = json ? "[" : "";
+  bool firstPage = true;
+  for (const WizardPageInfo& page : wizardPages()) {
+    std::vector<RowSinks> sinks;
+    nvInstallManagerBase table;
+    table.fill(buildComponentRecords(context, page.rows, sinks));
+    batch.refreshStates(table);
+    if (json) {
+      out += std::string(firstPage ? "" : ",") + "\n  {\"page\": " + jsonString(page.headerText) +
+             ", \"pageName\": " + jsonString(page.pageName) + ", \"components\": [";
+      for (int i = 0; i < table.count(); ++i) {
+        out += std::string(i ? ", " : "") + "{\"name\": " + jsonString(table.record(i).componentName) +
+               ", \"state\": " + jsonString(table.record(i).state()) + "}";
+      }
+      out += "]}";
+    } else if (!table.empty()) {
+      out += std::string(firstPage ? "" : "\n") + page.headerText + "\n";
+      for (int i = 0; i < table.count(); ++i) {
+        char line[512];
+        std::snprintf(line, sizeof line, "  %-40s %s\n", table.record(i).componentName.c_str(),
+                      table.record(i).state().c_str());
+        out += line;
+      }
+    } else {
+      continue;
+    }
+    firstPage = false;
+  }
+  if (json) out += "\n]\n";
+  std::fputs(out.c_str(), stdout);
+  return 0;
+}
+
+}  // namespace lv::cli

@@ -1,0 +1,10 @@
+#pragma once
+#include "app/base/app_context.h"
+#include "cli/command_line.h"
+
+namespace lv::cli {
+
+// status [--json]: every page's records with the state the probes find.
+int runStatus(AppContext& context, const CommandLine& commandLine);
+
+}  // namespace lv::cli
