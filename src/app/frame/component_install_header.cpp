@@ -15,6 +15,13 @@ nvComponentInstallHeader::nvComponentInstallHeader(const QString& title, const Q
   font_.setPixelSize(13);
 }
 
+void nvComponentInstallHeader::setTexts(const QString& title, const QString& subtitle) {
+  if (title == title_ && subtitle == subtitle_) return;
+  title_ = title;
+  subtitle_ = subtitle;
+  update();
+}
+
 void nvComponentInstallHeader::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const int w = bitmap_.isNull() ? 0 : bitmap_.width();

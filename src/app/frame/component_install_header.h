@@ -19,6 +19,7 @@ class nvComponentInstallHeader : public QWidget {
  public:
   nvComponentInstallHeader(const QString& title, const QString& subtitle, int bitmapId, QWidget* parent = nullptr);
 
+  void setTexts(const QString& title, const QString& subtitle);
   const QString& title() const { return title_; }
   const QString& subtitle() const { return subtitle_; }
   const QPixmap& bitmap() const { return bitmap_; }
