@@ -1,0 +1,33 @@
+#pragma once
+// Gathers many small writes into few large ones on an open file. A download
+// hands over pieces of at most 1023 bytes; one system call for each would
+// cost more than the transfer itself.
+#include <cstddef>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace lv::platform {
+
+class BufferedWriter {
+ public:
+  static constexpr std::size_t kDefaultCapacity = 256 * 1024;
+
+  explicit BufferedWriter(FileHandle& file, std::size_t capacity = kDefaultCapacity);
+  // Unwritten bytes are lost here; call flush() to learn whether they landed.
+  ~BufferedWriter() = default;
+  BufferedWriter(const BufferedWriter&) = delete;
+  BufferedWriter& operator=(const BufferedWriter&) = delete;
+
+  // Takes all of `data`; false (with lastError) when passing the gathered
+  // bytes on to the file failed.
+  bool write(const void* data, std::size_t size);
+  bool flush();
+
+ private:
+  FileHandle& file_;
+  std::vector<char> buffer_;
+  std::size_t used_ = 0;
+};
+
+}  // namespace lv::platform
