@@ -1,5 +1,6 @@
 #include "engine/http_download.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <thread>
 
@@ -33,7 +34,8 @@ struct TransferEnd {
   int code = 0;  // Refused: the form's code or the HTTP status; InternetError: the WinINet code
 };
 
-constexpr std::size_t kTransferBuffer = 1024;
+// Each read of the body asks for at most this much (a 1024-byte buffer).
+constexpr std::size_t kMaxPiece = 1023;
 constexpr std::size_t kLongestInternetText = 1023;
 constexpr std::size_t kLongestMessage = 2047;
 constexpr std::chrono::milliseconds kPausePoll{50};
@@ -81,27 +83,39 @@ TransferEnd receiveBody(platform::Files& files, HttpTransport& connection, const
   platform::BufferedWriter out(file);
   if (progress) progress->sizeKnown(std::atol(connection.header("Content-Length").c_str()) / 1024);
 
-  char buffer[kTransferBuffer];
+  // The original reads at most 1023 bytes at a time and looks at the abort
+  // flag before it writes each piece. Pieces that arrived together are
+  // written together: one write per piece would cost more than the transfer.
   long received = 0;
   long reported = 0;
-  while (true) {
-    const long long n = connection.read(buffer, sizeof buffer - 1);
-    if (n == 0) break;
-    if (n < 0 || abort.load()) {
-      // What arrived stays in the temporary file; the next download of this
-      // name truncates it.
-      const auto error = static_cast<int>(platform::lastError());
-      out.flush();
-      file.close();
-      if (n > 0 || connection.aborted()) return {TransferEnd::Aborted};
-      return {TransferEnd::InternetError, error};
+  bool writeFailed = false;
+  const auto consume = [&](std::string_view data) {
+    std::size_t taken = 0;
+    while (taken < data.size() && !abort.load()) {
+      const std::size_t piece = std::min(kMaxPiece, data.size() - taken);
+      taken += piece;
+      received += static_cast<long>(piece);
+      if (progress && received > reported + kProgressReportStep) {
+        reported += kProgressReportStep;
+        progress->progress(format("%ld", received / 1024));
+      }
     }
-    if (!out.write(buffer, static_cast<std::size_t>(n))) return {TransferEnd::Unexpected};
-    received += static_cast<long>(n);
-    if (progress && received > reported + kProgressReportStep) {
-      reported += kProgressReportStep;
-      progress->progress(format("%ld", received / 1024));
+    if (!out.write(data.data(), taken)) {
+      writeFailed = true;
+      return false;
     }
+    return taken == data.size();
+  };
+  const HttpTransport::Result result = connection.receive(consume);
+  if (writeFailed) return {TransferEnd::Unexpected};
+  if (result != HttpTransport::Result::Ok) {
+    // What arrived stays in the temporary file; the next download of this
+    // name truncates it.
+    const auto error = static_cast<int>(platform::lastError());
+    out.flush();
+    file.close();
+    if (result == HttpTransport::Result::Aborted) return {TransferEnd::Aborted};
+    return {TransferEnd::InternetError, error};
   }
   if (!out.flush() || !file.close()) return {TransferEnd::Unexpected};
   connection.close();

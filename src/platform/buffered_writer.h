@@ -1,7 +1,7 @@
 #pragma once
-// Gathers many small writes into few large ones on an open file. A download
-// hands over pieces of at most 1023 bytes; one system call for each would
-// cost more than the transfer itself.
+// Gathers small writes into large ones on an open file, and passes large
+// ones straight on. What is written is sent towards the disk at once, so
+// that the flush of a finished download has little left to do.
 #include <cstddef>
 #include <vector>
 
@@ -25,9 +25,12 @@ class BufferedWriter {
   bool flush();
 
  private:
+  bool pass(const void* data, std::size_t size);
+
   FileHandle& file_;
   std::vector<char> buffer_;
   std::size_t used_ = 0;
+  std::size_t written_ = 0;
 };
 
 }  // namespace lv::platform

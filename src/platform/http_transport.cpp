@@ -3,7 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cstring>
+#include <exception>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -157,13 +157,15 @@ struct HttpTransport::State {
   // The answer of the request under way.
   bool headersDone = false;
   bool finished = false;
-  bool wasAborted = false;
   CURLcode result = CURLE_OK;
   int status = 0;
   std::vector<std::pair<std::string, std::string>> headers;
-  // Body bytes curl has handed over and the caller has not read yet.
-  std::vector<char> pending;
-  size_t pendingPos = 0;
+  // Body bytes that came in with the headers, before anyone took the body.
+  std::vector<char> early;
+  // While receive() runs: where the body goes, and how that ended.
+  const Consumer* consumer = nullptr;
+  bool consumerStopped = false;
+  std::exception_ptr consumerError;
 
   static size_t onHeader(char* data, size_t size, size_t count, void* user) {
     auto* s = static_cast<State*>(user);
@@ -182,15 +184,23 @@ struct HttpTransport::State {
     return n;
   }
 
+  // Passes the body on straight from curl's buffer. Returning less than
+  // was given makes curl end the transfer; an exception must not cross
+  // curl's C frames, so it waits in consumerError.
   static size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* s = static_cast<State*>(user);
     const size_t n = size * count;
-    if (s->pendingPos == s->pending.size()) {
-      s->pending.clear();
-      s->pendingPos = 0;
+    if (!s->consumer) {
+      s->early.insert(s->early.end(), data, data + n);
+      return n;
     }
-    s->pending.insert(s->pending.end(), data, data + n);
-    return n;
+    try {
+      if ((*s->consumer)(std::string_view(data, n))) return n;
+      s->consumerStopped = true;
+    } catch (...) {
+      s->consumerError = std::current_exception();
+    }
+    return 0;
   }
 
   void detach() {
@@ -212,16 +222,17 @@ struct HttpTransport::State {
   }
 
   // Waits for the sockets, but never longer than the abort poll allows.
-  void wait() {
-    if (!finished) curl_multi_poll(multi, nullptr, 0, kAbortPollMilliseconds, nullptr);
-  }
+  void wait() { curl_multi_poll(multi, nullptr, 0, kAbortPollMilliseconds, nullptr); }
 
   bool stopOnAbort() {
     if (!abort.load()) return false;
-    detach();
-    wasAborted = true;
-    setLastError(win::ERROR_INTERNET_OPERATION_CANCELLED);
+    stop();
     return true;
+  }
+
+  void stop() {
+    detach();
+    setLastError(win::ERROR_INTERNET_OPERATION_CANCELLED);
   }
 };
 
@@ -244,12 +255,11 @@ HttpTransport::~HttpTransport() {
 HttpTransport::Result HttpTransport::open(const ParsedUrl& url, const Credentials* credentials) {
   State& s = *state_;
   s.detach();
-  s.headersDone = s.finished = s.wasAborted = false;
+  s.headersDone = s.finished = s.consumerStopped = false;
   s.result = CURLE_OK;
   s.status = 0;
   s.headers.clear();
-  s.pending.clear();
-  s.pendingPos = 0;
+  s.early.clear();
   if (!s.multi || !s.easy) {
     setLastError(win::ERROR_INTERNET_INTERNAL_ERROR);
     return Result::Failed;
@@ -293,7 +303,7 @@ HttpTransport::Result HttpTransport::open(const ParsedUrl& url, const Credential
   while (!s.headersDone && !s.finished) {
     if (s.stopOnAbort()) return Result::Aborted;
     s.perform();
-    if (!s.headersDone) s.wait();
+    if (!s.headersDone && !s.finished) s.wait();
   }
   if (!s.headersDone && s.result != CURLE_OK) {
     s.detach();
@@ -315,33 +325,44 @@ std::string HttpTransport::header(std::string_view name) const {
   return {};
 }
 
-long long HttpTransport::read(char* buffer, std::size_t size) {
+HttpTransport::Result HttpTransport::receive(const Consumer& consume) {
   State& s = *state_;
-  size = std::min(size, kMaxPiece);
-  while (true) {
-    if (s.pendingPos < s.pending.size()) {
-      const size_t n = std::min(size, s.pending.size() - s.pendingPos);
-      std::memcpy(buffer, s.pending.data() + s.pendingPos, n);
-      s.pendingPos += n;
-      return static_cast<long long>(n);
-    }
-    if (s.finished) {
-      s.detach();
-      if (s.result == CURLE_OK) return 0;
-      setLastError(internetErrorFromCurl(s.result));
-      return -1;
-    }
-    if (!s.attached) {
-      setLastError(win::ERROR_INVALID_HANDLE);
-      return -1;
-    }
-    if (s.stopOnAbort()) return -1;
-    s.perform();
-    if (s.pendingPos == s.pending.size()) s.wait();
+  if (!s.attached && !s.finished) {
+    setLastError(win::ERROR_INVALID_HANDLE);
+    return Result::Failed;
   }
+  if (!s.early.empty()) {
+    const bool goOn = consume(std::string_view(s.early.data(), s.early.size()));
+    s.early.clear();
+    if (!goOn) {
+      s.stop();
+      return Result::Aborted;
+    }
+  }
+  s.consumer = &consume;
+  struct Release {
+    State& state;
+    ~Release() { state.consumer = nullptr; }
+  } release{s};
+  while (true) {
+    if (!s.finished && s.stopOnAbort()) return Result::Aborted;
+    if (!s.finished) s.perform();
+    if (s.consumerError) {
+      s.stop();
+      std::rethrow_exception(std::exchange(s.consumerError, nullptr));
+    }
+    if (s.consumerStopped) {
+      s.stop();
+      return Result::Aborted;
+    }
+    if (s.finished) break;
+    s.wait();
+  }
+  s.detach();
+  if (s.result == CURLE_OK) return Result::Ok;
+  setLastError(internetErrorFromCurl(s.result));
+  return Result::Failed;
 }
-
-bool HttpTransport::aborted() const { return state_->wasAborted; }
 
 void HttpTransport::close() { state_->detach(); }
 

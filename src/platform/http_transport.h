@@ -1,8 +1,9 @@
 #pragma once
-// HTTP GET in the manner of WinINet, over libcurl. A request is pulled: open()
-// returns once the status line and the headers are in, so the caller can
-// decide (ask for credentials and send again, refuse a redirect) before any
-// of the body is consumed; read() then hands the body out in small pieces.
+// HTTP GET in the manner of WinINet, over libcurl. open() returns once the
+// status line and the headers are in, so the caller can decide (ask for
+// credentials and send again, refuse a redirect) before any of the body is
+// consumed; receive() then hands the body over as it arrives, straight from
+// the network buffer, so that a fast transfer costs no extra copy.
 //
 // Redirects are never followed, the system proxy ($http_proxy) is used, and a
 // body shorter than its Content-Length is a failure, not an early end. Every
@@ -10,6 +11,7 @@
 // Failures set lastError() to the WinINet code.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,8 +40,8 @@ class HttpTransport {
     std::string password;
   };
 
-  // Most bytes one read() hands out: the caller's 1024-byte buffer, less one.
-  static constexpr std::size_t kMaxPiece = 1023;
+  // Takes a part of the body, lent for the call; false stops the transfer.
+  using Consumer = std::function<bool(std::string_view data)>;
 
   HttpTransport(std::string userAgent, const std::atomic<bool>& abort);
   ~HttpTransport();
@@ -54,11 +56,12 @@ class HttpTransport {
   // The value of a header of the answer, as sent; empty when it is absent.
   std::string header(std::string_view name) const;
 
-  // The next piece of the body, at most min(size, kMaxPiece) bytes: its
-  // length, 0 at the end of the body, -1 on failure (lastError) or when the
-  // abort flag stopped the wait (aborted()).
-  long long read(char* buffer, std::size_t size);
-  bool aborted() const;
+  // Hands the body of the open request to `consume`, in order, until its
+  // end (Ok). Aborted when `consume` stopped it or the abort flag was set;
+  // Failed (lastError) when the connection failed, which includes a body
+  // shorter than its Content-Length. An exception from `consume` ends the
+  // transfer and passes on to the caller.
+  Result receive(const Consumer& consume);
 
   // Ends the request and frees the connection.
   void close();

@@ -59,7 +59,7 @@ TEST(HttpTransport, ParsesUrlsAsTheFrameworkSplitsThem) {
   }
 }
 
-TEST(HttpTransport, StatusAndLengthComeBeforeTheBodyWhichArrivesInSmallPieces) {
+TEST(HttpTransport, StatusAndLengthComeBeforeTheBody) {
   test::TestHttpServer server;
   const std::string body = test::patternBody(300000);
   server.serve("/file.bin", body);
@@ -78,19 +78,18 @@ TEST(HttpTransport, StatusAndLengthComeBeforeTheBodyWhichArrivesInSmallPieces) {
   EXPECT_EQ(transport.status(), 200);
   EXPECT_EQ(transport.header("Content-Length"), "300000");
   std::string received;
-  char buffer[4096];
-  std::size_t largest = 0;
-  while (true) {
-    const long long n = transport.read(buffer, sizeof buffer);
-    ASSERT_GE(n, 0);
-    if (n == 0) break;
-    largest = std::max(largest, static_cast<std::size_t>(n));
-    received.append(buffer, static_cast<std::size_t>(n));
-  }
-  EXPECT_EQ(largest, HttpTransport::kMaxPiece);
+  EXPECT_EQ(transport.receive([&](std::string_view data) {
+    received.append(data);
+    return true;
+  }),
+            HttpTransport::Result::Ok);
   EXPECT_TRUE(received == body);
+
+  // A consumer that has had enough stops the transfer.
+  ASSERT_EQ(transport.open(parsed(server.url("/file.bin"))), HttpTransport::Result::Ok);
+  EXPECT_EQ(transport.receive([](std::string_view) { return false; }), HttpTransport::Result::Aborted);
   // The redirect was answered, not followed.
-  EXPECT_EQ(server.requestCount(), 2u);
+  EXPECT_EQ(server.requestCount(), 3u);
 }
 
 TEST(HttpTransport, AnAbortEndsAReadThatTheServerStalls) {
@@ -101,22 +100,27 @@ TEST(HttpTransport, AnAbortEndsAReadThatTheServerStalls) {
   std::atomic<bool> abort{false};
   HttpTransport transport("Internet Session", abort);
   ASSERT_EQ(transport.open(parsed(server.url("/stall"))), HttpTransport::Result::Ok);
-  std::atomic<long long> last{1};
+  std::atomic<bool> ended{false};
+  HttpTransport::Result result = HttpTransport::Result::Ok;
+  std::uint32_t error = 0;
+  std::size_t received = 0;
   std::thread reader([&] {
-    char buffer[1024];
-    long long n;
-    while ((n = transport.read(buffer, sizeof buffer)) > 0) {
-    }
-    last = n;
+    result = transport.receive([&](std::string_view data) {
+      received += data.size();
+      return true;
+    });
+    error = platform::lastError();
+    ended = true;
   });
   ASSERT_TRUE(test::waitFor([&] { return server.stalledHandlers() > 0; }));
   abort = true;
   // The server would hold its answer for a minute.
-  const bool ended = test::waitFor([&] { return last.load() <= 0; }, std::chrono::seconds(5));
+  const bool returned = test::waitFor([&] { return ended.load(); }, std::chrono::seconds(5));
   reader.join();
-  EXPECT_TRUE(ended);
-  EXPECT_EQ(last.load(), -1);
-  EXPECT_TRUE(transport.aborted());
+  EXPECT_TRUE(returned);
+  EXPECT_EQ(result, HttpTransport::Result::Aborted);
+  EXPECT_EQ(error, win::ERROR_INTERNET_OPERATION_CANCELLED);
+  EXPECT_LE(received, 5000u);
 }
 
 TEST(HttpTransport, FailuresCarryWinInetCodes) {
@@ -127,14 +131,14 @@ TEST(HttpTransport, FailuresCarryWinInetCodes) {
   HttpTransport transport("Internet Session", abort);
 
   ASSERT_EQ(transport.open(parsed(server.url("/short"))), HttpTransport::Result::Ok);
-  char buffer[1024];
-  long long n;
-  long long total = 0;
-  while ((n = transport.read(buffer, sizeof buffer)) > 0) total += n;
-  EXPECT_EQ(n, -1);
-  EXPECT_EQ(total, 30000);
+  std::size_t total = 0;
+  EXPECT_EQ(transport.receive([&](std::string_view data) {
+    total += data.size();
+    return true;
+  }),
+            HttpTransport::Result::Failed);
+  EXPECT_EQ(total, 30000u);
   EXPECT_EQ(platform::lastError(), win::ERROR_INTERNET_CONNECTION_ABORTED);
-  EXPECT_FALSE(transport.aborted());
 
   const std::string closed = "http://127.0.0.1:" + std::to_string(test::closedPort()) + "/x";
   EXPECT_EQ(transport.open(parsed(closed)), HttpTransport::Result::Failed);
