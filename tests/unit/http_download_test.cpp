@@ -391,7 +391,8 @@ TEST_F(HttpDownload, AnAbortLeavesOnlyThePartialTemporaryFileEvenWhenTheServerSt
       }
       finished = true;
     });
-    ASSERT_TRUE(test::waitFor([&] { return server.stalledHandlers() > stalls; }));
+    // Stalled, with the body under way into the temporary file.
+    ASSERT_TRUE(test::waitFor([&] { return server.stalledHandlers() > stalls && exists(paths.temporary); }));
     ++stalls;
     abort = true;
     // The server holds the rest of its answer for a minute.
@@ -410,6 +411,7 @@ TEST_F(HttpDownload, AnAbortLeavesOnlyThePartialTemporaryFileEvenWhenTheServerSt
     EXPECT_LE(partial.size(), 300000u);
     EXPECT_TRUE(body.compare(0, partial.size(), partial) == 0);
     EXPECT_TRUE(messages().empty());
+    ASSERT_TRUE(files.deleteFile(paths.temporary));
   }
 }
 
