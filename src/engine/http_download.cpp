@@ -83,8 +83,8 @@ TransferEnd receiveBody(platform::Files& files, HttpTransport& connection, const
   platform::BufferedWriter out(file);
   if (progress) progress->sizeKnown(std::atol(connection.header("Content-Length").c_str()) / 1024);
 
-  // The original reads at most 1023 bytes at a time and looks at the abort
-  // flag before it writes each piece. Pieces that arrived together are
+  // The body is taken in pieces of at most 1023 bytes, and the abort flag is
+  // looked at before each piece is written. Pieces that arrived together are
   // written together: one write per piece would cost more than the transfer.
   long received = 0;
   long reported = 0;
@@ -214,9 +214,9 @@ DownloadOutcome downloadWithProgress(AppContext& context, const DownloadRequest&
     return DownloadOutcome::Failed;
   }
   platform::Files& files = context.files();
-  // The original asks WinINet to bypass its cache for a refresh or a record
-  // marked forceReload; this transport keeps no cache, so every request
-  // reaches the server and only the backup handling below remains of it.
+  // A refresh, or a record marked forceReload, must not be served from a
+  // cache; the transport keeps none, so every request reaches the server and
+  // a refresh only has to move the present file aside.
   if (request.redownload) clearTarget(files, paths);
   if (fileExists(files, paths.target)) {
     progress.completed();
