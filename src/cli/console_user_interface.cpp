@@ -6,6 +6,7 @@
 #include <iostream>
 #include <string>
 
+#include "platform/terminal.h"
 #include "platform/win_types.h"
 
 namespace lv::cli {
@@ -48,6 +49,29 @@ DownloadFailureChoice ConsoleUserInterface::askDownloadFailure(std::string_view 
     case 'a': case 'A': return DownloadFailureChoice::IgnoreAll;
     default: return DownloadFailureChoice::Quit;
   }
+}
+
+bool ConsoleUserInterface::askCredentials(std::string_view server, std::string& user, std::string& password) {
+  std::lock_guard lock(mutex_);
+  std::fprintf(stderr, "The server %.*s asks for a user name and password.\n", static_cast<int>(server.size()),
+               server.data());
+  if (!platform::stdinIsTerminal()) {
+    std::fprintf(stderr, "> cancelled (no terminal to ask)\n");
+    return false;
+  }
+  std::string name;
+  std::string secret;
+  std::fprintf(stderr, "User Name: ");
+  std::fflush(stderr);
+  if (!std::getline(std::cin, name)) return false;
+  std::fprintf(stderr, "Password: ");
+  std::fflush(stderr);
+  const bool ok = platform::readLineWithoutEcho(secret);
+  std::fprintf(stderr, "\n");
+  if (!ok) return false;
+  user = name;
+  password = secret;
+  return true;
 }
 
 }  // namespace lv::cli

@@ -14,6 +14,8 @@ class ConsoleUserInterface : public UserInterface {
   int messageBox(std::string_view text, std::string_view caption, unsigned style) override;
   // Asked on the terminal; without one the batch stops (Quit).
   DownloadFailureChoice askDownloadFailure(std::string_view text) override;
+  // Asked on the terminal, the password without echo; without one: cancelled.
+  bool askCredentials(std::string_view server, std::string& user, std::string& password) override;
 
  private:
   int answer_;

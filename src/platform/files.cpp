@@ -138,6 +138,10 @@ long long FileHandle::read(void* data, std::size_t size) {
 
 bool FileHandle::flush() { return ::fsync(fd_) == 0 || failWithErrno(errno); }
 
+void FileHandle::startWriteBack(long long offset, long long length) {
+  ::sync_file_range(fd_, static_cast<off_t>(offset), static_cast<off_t>(length), SYNC_FILE_RANGE_WRITE);
+}
+
 bool FileHandle::close() {
   if (fd_ < 0) return true;
   int r = ::close(fd_);

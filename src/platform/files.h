@@ -41,6 +41,9 @@ class FileHandle {
   // Reads up to `size` bytes; -1 on failure.
   long long read(void* data, std::size_t size);
   bool flush();  // FlushFileBuffers
+  // Starts writing a range to disk without waiting, so that a later flush
+  // or write-through move has little left to do.
+  void startWriteBack(long long offset, long long length);
   bool close();
   int fd() const { return fd_; }
 

@@ -115,6 +115,18 @@ inline constexpr std::uint32_t VFT_DLL = 2;
 // Drive types of a shell link's volume.
 inline constexpr std::uint32_t DRIVE_FIXED = 3;
 
+// WinINet error codes (GetLastError after an internet call).
+inline constexpr std::uint32_t ERROR_INTERNET_TIMEOUT = 12002;
+inline constexpr std::uint32_t ERROR_INTERNET_INTERNAL_ERROR = 12004;
+inline constexpr std::uint32_t ERROR_INTERNET_INVALID_URL = 12005;
+inline constexpr std::uint32_t ERROR_INTERNET_UNRECOGNIZED_SCHEME = 12006;
+inline constexpr std::uint32_t ERROR_INTERNET_NAME_NOT_RESOLVED = 12007;
+inline constexpr std::uint32_t ERROR_INTERNET_OPERATION_CANCELLED = 12017;
+inline constexpr std::uint32_t ERROR_INTERNET_CANNOT_CONNECT = 12029;
+inline constexpr std::uint32_t ERROR_INTERNET_CONNECTION_ABORTED = 12030;
+inline constexpr std::uint32_t ERROR_INTERNET_CONNECTION_RESET = 12031;
+inline constexpr std::uint32_t ERROR_HTTP_INVALID_SERVER_RESPONSE = 12152;
+
 // MessageBoxA styles and results.
 inline constexpr unsigned MB_OK = 0x0;
 inline constexpr unsigned MB_OKCANCEL = 0x1;

@@ -9,6 +9,11 @@ void ScriptedUserInterface::answer(int result) {
   answers_.push_back(result);
 }
 
+void ScriptedUserInterface::answerCredentials(std::optional<std::pair<std::string, std::string>> userAndPassword) {
+  std::lock_guard lock(mutex_);
+  credentials_.push_back(std::move(userAndPassword));
+}
+
 std::vector<ScriptedUserInterface::Asked> ScriptedUserInterface::asked() const {
   std::lock_guard lock(mutex_);
   return asked_;
@@ -24,6 +29,7 @@ std::vector<std::string> ScriptedUserInterface::texts() const {
 void ScriptedUserInterface::clear() {
   std::lock_guard lock(mutex_);
   answers_.clear();
+  credentials_.clear();
   asked_.clear();
 }
 
@@ -45,6 +51,18 @@ DownloadFailureChoice ScriptedUserInterface::askDownloadFailure(std::string_view
   std::lock_guard lock(mutex_);
   asked_.push_back({"downloadFailure", std::string(text), {}, 0});
   return static_cast<DownloadFailureChoice>(next(static_cast<int>(DownloadFailureChoice::Quit)));
+}
+
+bool ScriptedUserInterface::askCredentials(std::string_view server, std::string& user, std::string& password) {
+  std::lock_guard lock(mutex_);
+  asked_.push_back({"credentials", std::string(server), {}, 0});
+  if (credentials_.empty()) return false;
+  auto answer = std::move(credentials_.front());
+  credentials_.pop_front();
+  if (!answer) return false;
+  user = answer->first;
+  password = answer->second;
+  return true;
 }
 
 }  // namespace lv

@@ -3,7 +3,9 @@
 // for tests and for unattended runs that must never block.
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/base/user_interface.h"
@@ -13,7 +15,7 @@ namespace lv {
 class ScriptedUserInterface : public UserInterface {
  public:
   struct Asked {
-    std::string kind;  // "messageBox", "downloadFailure"
+    std::string kind;  // "messageBox", "downloadFailure", "credentials" (text: the server)
     std::string text;
     std::string caption;
     unsigned style = 0;
@@ -22,6 +24,8 @@ class ScriptedUserInterface : public UserInterface {
   // Queues the answer to the next question.
   void answer(int result);
   void answer(DownloadFailureChoice choice) { answer(static_cast<int>(choice)); }
+  // Queues the answer to the next credentials dialog; nullopt cancels it.
+  void answerCredentials(std::optional<std::pair<std::string, std::string>> userAndPassword);
   std::vector<Asked> asked() const;
   std::vector<std::string> texts() const;
   void clear();
@@ -31,11 +35,14 @@ class ScriptedUserInterface : public UserInterface {
   int messageBox(std::string_view text, std::string_view caption, unsigned style) override;
   // Unscripted: Quit.
   DownloadFailureChoice askDownloadFailure(std::string_view text) override;
+  // Unscripted: cancelled.
+  bool askCredentials(std::string_view server, std::string& user, std::string& password) override;
 
  private:
   int next(int fallback);
   mutable std::mutex mutex_;
   std::deque<int> answers_;
+  std::deque<std::optional<std::pair<std::string, std::string>>> credentials_;
   std::vector<Asked> asked_;
 };
 

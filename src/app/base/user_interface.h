@@ -21,6 +21,11 @@ class UserInterface {
   // The download-failure dialog with its message ("Error - Unable to
   // download the component '...'").
   virtual DownloadFailureChoice askDownloadFailure(std::string_view text) = 0;
+
+  // The credentials dialog for a server that asked for a login (HTTP 401).
+  // True with `user` and `password` filled when the user confirms; false when
+  // the dialog is cancelled.
+  virtual bool askCredentials(std::string_view server, std::string& user, std::string& password) = 0;
 };
 
 }  // namespace lv

@@ -1,9 +1,16 @@
 #include "app/frame/qt_user_interface.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
+#include <optional>
+#include <utility>
 
 #include "platform/win_types.h"
 
@@ -58,6 +65,28 @@ DownloadFailureChoice showDownloadFailure(const QString& text) {
   return DownloadFailureChoice::Closed;
 }
 
+// The network password dialog: the site, a user name and a hidden password.
+std::optional<std::pair<QString, QString>> showCredentials(const QString& server) {
+  QDialog dialog(QApplication::activeWindow());
+  dialog.setWindowTitle("Enter Network Password");
+  auto* layout = new QFormLayout(&dialog);
+  layout->addRow(new QLabel("Please type your user name and password."));
+  layout->addRow("Site:", new QLabel(server));
+  auto* user = new QLineEdit;
+  user->setObjectName("user");
+  auto* password = new QLineEdit;
+  password->setObjectName("password");
+  password->setEchoMode(QLineEdit::Password);
+  layout->addRow("User Name", user);
+  layout->addRow("Password", password);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout->addRow(buttons);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return std::make_pair(user->text(), password->text());
+}
+
 // Runs `show` on the UI thread, waiting there when called from a worker.
 template <typename Result, typename Show>
 Result onUiThread(Show show) {
@@ -73,6 +102,15 @@ Result onUiThread(Show show) {
 DownloadFailureChoice QtUserInterface::askDownloadFailure(std::string_view text) {
   const QString t = QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
   return onUiThread<DownloadFailureChoice>([&] { return showDownloadFailure(t); });
+}
+
+bool QtUserInterface::askCredentials(std::string_view server, std::string& user, std::string& password) {
+  const QString s = QString::fromLocal8Bit(server.data(), static_cast<qsizetype>(server.size()));
+  auto answer = onUiThread<std::optional<std::pair<QString, QString>>>([&] { return showCredentials(s); });
+  if (!answer) return false;
+  user = answer->first.toLocal8Bit().toStdString();
+  password = answer->second.toLocal8Bit().toStdString();
+  return true;
 }
 
 int QtUserInterface::messageBox(std::string_view text, std::string_view caption, unsigned style) {

@@ -1,0 +1,62 @@
+// A 256 MiB file from a loopback server: the installer's downloadFile against
+// `curl -o` fetching the same URL in the same run.
+#include <httplib.h>
+
+#include <atomic>
+#include <thread>
+
+#include "app/base/app_context.h"
+#include "app/base/scripted_user_interface.h"
+#include "bench_support.h"
+#include "engine/http_download.h"
+#include "platform/machine.h"
+
+using namespace lv;
+
+int main() {
+  try {
+    constexpr std::size_t kSize = 256u * 1024 * 1024;
+    constexpr std::size_t kChunk = 1024 * 1024;
+    const std::string body(kSize, 'L');
+    httplib::Server server;
+    server.Get("/big.bin", [&](const httplib::Request&, httplib::Response& res) {
+      res.set_content_provider(kSize, "application/octet-stream",
+                               [&](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                 return sink.write(body.data() + offset, std::min(length, kChunk));
+                               });
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::jthread serving([&] { server.listen_after_bind(); });
+    struct Stop {
+      httplib::Server& server;
+      ~Stop() { server.stop(); }
+    } stop{server};
+    while (!server.is_running()) std::this_thread::yield();
+    const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/big.bin";
+
+    bench::ScratchDir scratch;
+    auto machine = platform::Machine::open(scratch.path() / "machine");
+    ScriptedUserInterface ui;
+    AppContext context(machine, &ui);
+    context.files().createDirectories("C:\\Downloads");
+    const auto target = context.files().hostPath("C:\\Downloads\\big.bin");
+    const auto curlTarget = scratch.path() / "curl.bin";
+    std::atomic<bool> abort{false};
+
+    const auto clear = [&] {
+      std::filesystem::remove(target);
+      std::filesystem::remove(context.files().hostPath("C:\\Downloads\\big.binbk"));
+      std::filesystem::remove(curlTarget);
+    };
+    const auto [ours, curl] = bench::compare(7, clear, [&] {
+      const int result = downloadFile(context, "C:\\Downloads", "big.bin", abort, url);
+      if (result != kDownloadSucceeded) throw std::runtime_error("downloadFile gave " + std::to_string(result));
+      if (std::filesystem::file_size(target) != kSize) throw std::runtime_error("short download");
+    }, [&] { bench::run("curl -s -o '" + curlTarget.string() + "' " + url); });
+    bench::report("download of 256 MiB from loopback", "downloadFile", ours, "curl -o", curl, 1.05);
+    return 0;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "bench_download: %s\n", e.what());
+    return 1;
+  }
+}

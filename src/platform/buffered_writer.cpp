@@ -1,0 +1,38 @@
+#include "platform/buffered_writer.h"
+
+#include <cstring>
+
+namespace lv::platform {
+
+BufferedWriter::BufferedWriter(FileHandle& file, std::size_t capacity) : file_(file), buffer_(capacity) {}
+
+bool BufferedWriter::write(const void* data, std::size_t size) {
+  // Large writes would only be copied for nothing.
+  const bool small = size < buffer_.size() / 4;
+  if (small && used_ + size <= buffer_.size()) {
+    std::memcpy(buffer_.data() + used_, data, size);
+    used_ += size;
+    return true;
+  }
+  if (!flush()) return false;
+  if (!small) return pass(data, size);
+  std::memcpy(buffer_.data(), data, size);
+  used_ = size;
+  return true;
+}
+
+bool BufferedWriter::flush() {
+  if (used_ == 0) return true;
+  const std::size_t size = used_;
+  used_ = 0;
+  return pass(buffer_.data(), size);
+}
+
+bool BufferedWriter::pass(const void* data, std::size_t size) {
+  if (!file_.write(data, size)) return false;
+  file_.startWriteBack(static_cast<long long>(written_), static_cast<long long>(size));
+  written_ += size;
+  return true;
+}
+
+}  // namespace lv::platform

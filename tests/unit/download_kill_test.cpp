@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <thread>
+
+#include "app/base/app_utilities.h"
+#include "engine/http_download.h"
+#include "support/test_support.h"
+#include "test_http_server.h"
+
+using namespace lv;
+
+// A download killed at any moment never leaves a truncated file under its
+// target name: the target, and the backup made from it, are whole or absent.
+TEST(DownloadKill, AKilledDownloadNeverLeavesATruncatedTarget) {
+  test::TestWorld w;
+  test::TestHttpServer server;
+  const std::string body = test::patternBody(4 * 1024 * 1024);
+  constexpr std::size_t kChunk = 32 * 1024;
+  std::atomic<std::size_t> sent{0};
+  // A slow line: the body trickles out, so that a kill can land anywhere in it.
+  server.routes().Get("/big.bin", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content_provider(body.size(), "application/octet-stream",
+                             [&](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                               std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                               const std::size_t n = std::min(length, kChunk);
+                               sink.write(body.data() + offset, n);
+                               sent += n;
+                               return true;
+                             });
+  });
+  server.start();
+  platform::Files& files = w.context.files();
+  const std::string folder = "C:\\Downloads";
+  ASSERT_TRUE(files.createDirectories(folder));
+  const DownloadPaths paths = downloadPathsFor(folder, "big.bin");
+  const std::vector<std::string> args{"--machine", w.machineDir.string(), folder, "big.bin", server.url("/big.bin")};
+  const auto wholeOrAbsent = [&](const std::string& path) {
+    std::string content;
+    return !fileExists(files, path) || (files.readFile(path, content) && content == body);
+  };
+
+  std::mt19937 random(20250826);
+  int interrupted = 0;
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE(round);
+    const std::size_t before = sent.load();
+    // Mostly somewhere in the first half of the body, now and then near its end.
+    const std::size_t killAt = before + random() % (round % 4 == 3 ? body.size() : body.size() / 2);
+    test::ChildProcess child(LV_BIN_DIR "/lvfetch", args);
+    test::waitFor([&] { return sent.load() >= killAt || !child.running(); });
+    child.kill();
+    EXPECT_TRUE(wholeOrAbsent(paths.target));
+    EXPECT_TRUE(wholeOrAbsent(paths.backup));
+    if (!fileExists(files, paths.target)) ++interrupted;
+  }
+  EXPECT_GT(interrupted, 0);
+
+  test::ChildProcess finish(LV_BIN_DIR "/lvfetch", args);
+  EXPECT_EQ(finish.waitExit(std::chrono::seconds(30)), 0);
+  std::string content;
+  ASSERT_TRUE(files.readFile(paths.target, content));
+  EXPECT_TRUE(content == body);
+}

@@ -1,0 +1,266 @@
+#include "engine/unzipper.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <optional>
+
+#include "app/base/app_utilities.h"
+#include "platform/win_types.h"
+#include "support/test_support.h"
+#include "test_http_server.h"
+#include "test_zip_builder.h"
+
+namespace fs = std::filesystem;
+using namespace lv;
+using test::ZipItem;
+
+namespace {
+
+// Sets the time zone for one test and puts the previous one back.
+class TimeZone {
+ public:
+  explicit TimeZone(const char* zone) {
+    if (const char* old = std::getenv("TZ")) previous_ = old;
+    ::setenv("TZ", zone, 1);
+    ::tzset();
+  }
+  ~TimeZone() {
+    if (previous_) {
+      ::setenv("TZ", previous_->c_str(), 1);
+    } else {
+      ::unsetenv("TZ");
+    }
+    ::tzset();
+  }
+
+ private:
+  std::optional<std::string> previous_;
+};
+
+class Unzipper : public ::testing::Test {
+ protected:
+  bool extract(const std::string& folder = "C:\\Out") {
+    return CUnzipper::extractArchive(files, archive.string(), folder);
+  }
+  std::string content(const std::string& path) {
+    std::string out;
+    files.readFile(path, out);
+    return out;
+  }
+  bool exists(const std::string& path) { return fileExists(files, path); }
+  bool isFolder(const std::string& path) {
+    const auto attributes = files.getAttributes(path);
+    return attributes != win::INVALID_FILE_ATTRIBUTES && (attributes & win::FILE_ATTRIBUTE_DIRECTORY);
+  }
+  std::int64_t lastWrite(const std::string& path) {
+    const auto found = files.find(path);
+    return found.empty() ? -1 : found[0].lastWriteTime;
+  }
+
+  test::TestWorld w;
+  platform::Files& files = w.context.files();
+  const fs::path archive = w.dir.path() / "archive.zip";
+};
+
+constexpr std::int64_t kSecond = 1000000000LL;
+
+}  // namespace
+
+TEST_F(Unzipper, FolderAndFileEntriesGetTheEntryTimeReadAsLocalTime) {
+  struct Case {
+    const char* zone;
+    std::int64_t utcSeconds;  // 2021-07-15 10:20:30 on the zone's clock
+  };
+  const Case cases[] = {{"UTC0", 1626344430}, {"UTC-2", 1626337230}, {"UTC+5", 1626362430}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.zone);
+    TimeZone zone(c.zone);
+    ASSERT_TRUE(test::writeZip(archive, {test::zipFolder("a/"),
+                                         {"a/b.txt", "bee", test::dosDateTime(2021, 7, 15, 10, 20, 30)}}));
+    ASSERT_TRUE(extract());
+    EXPECT_TRUE(isFolder("C:\\Out\\a"));
+    EXPECT_EQ(content("C:\\Out\\a\\b.txt"), "bee");
+    EXPECT_EQ(lastWrite("C:\\Out\\a\\b.txt"), c.utcSeconds * kSecond);
+  }
+}
+
+TEST_F(Unzipper, FoldersWithoutEntriesOfTheirOwnAreMadeOnTheWay) {
+  // Larger than the copy buffer, so that it takes several reads.
+  const std::string big = test::patternBody(CUnzipper::kCopyBuffer * 3 + 17);
+  ASSERT_TRUE(test::writeZip(archive, {{"x/y/z.bin", big}, {"x/top.txt", "top"}}));
+  ASSERT_TRUE(extract("C:\\Deep\\Er\\Out"));
+  EXPECT_TRUE(isFolder("C:\\Deep\\Er\\Out\\x\\y"));
+  EXPECT_TRUE(content("C:\\Deep\\Er\\Out\\x\\y\\z.bin") == big);
+  EXPECT_EQ(content("C:\\Deep\\Er\\Out\\x\\top.txt"), "top");
+}
+
+TEST_F(Unzipper, ExtractingTwiceOverwritesEveryFileWithoutAsking) {
+  ASSERT_TRUE(test::writeZip(archive, {test::zipFolder("d/"), {"d/one.txt", "1"}, {"two.txt", "2"}}));
+  ASSERT_TRUE(extract());
+  ASSERT_TRUE(files.writeFile("C:\\Out\\d\\one.txt", "changed"));
+  ASSERT_TRUE(files.writeFile("C:\\Out\\two.txt", "changed too"));
+  ASSERT_TRUE(extract());
+  EXPECT_EQ(content("C:\\Out\\d\\one.txt"), "1");
+  EXPECT_EQ(content("C:\\Out\\two.txt"), "2");
+  EXPECT_TRUE(w.ui.asked().empty());
+}
+
+TEST_F(Unzipper, ArchivesThatCannotBeExtractedGiveFalse) {
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+    std::string archivePath;
+  };
+  const std::string path = archive.string();
+  const Case cases[] = {
+      {"no entries", [&] { ASSERT_TRUE(test::writeZip(archive, {})); }, path},
+      {"not a zip", [&] { test::writeFile(archive, test::patternBody(5000)); }, path},
+      {"missing archive", [] {}, (w.dir.path() / "none.zip").string()},
+      {"no path", [] {}, ""},
+      {"destination is a file",
+       [&] {
+         ASSERT_TRUE(test::writeZip(archive, {{"in.txt", "in"}}));
+         ASSERT_TRUE(files.writeFile("C:\\Out", "a file"));
+       },
+       path},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.prepare();
+    EXPECT_FALSE(CUnzipper::extractArchive(files, c.archivePath, "C:\\Out"));
+    EXPECT_FALSE(isFolder("C:\\Out"));
+    fs::remove(archive);
+    files.deleteFile("C:\\Out");
+  }
+}
+
+TEST_F(Unzipper, AFailingThirdEntryLeavesTheFirstTwoAndStops) {
+  const std::string marker = "MARKER-OF-THE-THIRD-ENTRY";
+  struct Case {
+    const char* name;
+    ZipItem third;
+    std::function<void()> prepare;
+    std::vector<std::string> absent;  // nothing may land here
+    bool onlyTheFirstTwo;             // the destination holds nothing else
+  };
+  const Case cases[] = {
+      {"read-only file in the way", {"three.txt", "3"},
+       [&] {
+         ASSERT_TRUE(files.createDirectories("C:\\Out"));
+         ASSERT_TRUE(files.writeFile("C:\\Out\\three.txt", "kept"));
+         ASSERT_TRUE(files.setAttributes("C:\\Out\\three.txt", win::FILE_ATTRIBUTE_READONLY));
+       },
+       {},
+       false},
+      {"folder in the way", {"three.txt", "3"}, [&] { ASSERT_TRUE(files.createDirectories("C:\\Out\\three.txt\\x")); },
+       {},
+       false},
+      {"climbs out with ..", {"../escaped.txt", "3"}, [] {}, {"C:\\escaped.txt"}, true},
+      {"climbs out with backslashes", {"a\\..\\..\\escaped.txt", "3"}, [] {}, {"C:\\escaped.txt"}, true},
+      {"absolute name", {"/escaped.txt", "3"}, [] {}, {"C:\\escaped.txt"}, true},
+      {"drive letter", {"C:\\escaped.txt", "3"}, [] {}, {"C:\\escaped.txt"}, true},
+      {"symbolic link", {"link", "/etc", test::dosDateTime(2020, 1, 1, 0, 0, 0), 0120777u << 16, test::kMadeByUnix},
+       [] {}, {}, true},
+      {"name longer than 259 bytes", {"d/" + std::string(130, 'n') + "/" + std::string(130, 'm'), "3"}, [] {}, {},
+       true},
+      {"damaged data", {"three.txt", marker, test::dosDateTime(2020, 1, 1, 0, 0, 0), 0, 0, true},
+       [&] {
+         std::string bytes = test::readFile(archive);
+         const auto at = bytes.find(marker);
+         ASSERT_NE(at, std::string::npos);
+         bytes[at] = 'X';
+         test::writeFile(archive, bytes);
+       },
+       {},
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(test::writeZip(archive, {{"one.txt", "1"}, {"two.txt", "2"}, c.third, {"four.txt", "4"}}));
+    c.prepare();
+    EXPECT_FALSE(extract());
+    EXPECT_EQ(content("C:\\Out\\one.txt"), "1");
+    EXPECT_EQ(content("C:\\Out\\two.txt"), "2");
+    EXPECT_FALSE(exists("C:\\Out\\four.txt"));
+    for (const auto& path : c.absent) EXPECT_FALSE(exists(path)) << path;
+    if (c.onlyTheFirstTwo) {
+      const auto out = files.hostPath("C:\\Out");
+      EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 2);
+    }
+    if (std::string(c.name) == "read-only file in the way") {
+      EXPECT_EQ(content("C:\\Out\\three.txt"), "kept");
+    }
+    fs::remove_all(files.hostPath("C:\\Out"));
+  }
+}
+
+TEST_F(Unzipper, ArchivesOfInfoZipExtractWithTheirTimes) {
+  TimeZone zone("UTC0");
+  const fs::path tree = w.dir.path() / "src" / "tree";
+  test::writeFile(tree / "top.txt", "top");
+  test::writeFile(tree / "sub" / "deep.bin", test::patternBody(70000));
+  const auto when = fs::file_time_type::clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(1600000000)));
+  fs::last_write_time(tree / "top.txt", when);
+  const std::string zip = "cd '" + (w.dir.path() / "src").string() + "' && zip -r -q '" + archive.string() + "' tree";
+  ASSERT_EQ(std::system(zip.c_str()), 0);
+
+  ASSERT_TRUE(extract());
+  EXPECT_EQ(content("C:\\Out\\tree\\top.txt"), "top");
+  EXPECT_TRUE(content("C:\\Out\\tree\\sub\\deep.bin") == test::readFile(tree / "sub" / "deep.bin"));
+  EXPECT_EQ(lastWrite("C:\\Out\\tree\\top.txt"), 1600000000LL * kSecond);
+
+  // Links stored as links (zip -y) are refused, never made.
+  fs::create_symlink("top.txt", tree / "link");
+  fs::remove(archive);
+  ASSERT_EQ(std::system((zip + " -y").c_str()), 0);
+  EXPECT_FALSE(extract("C:\\Linked"));
+  EXPECT_FALSE(fs::is_symlink(files.hostPath("C:\\Linked\\tree\\link")));
+}
+
+TEST_F(Unzipper, AJarWithItsManifestFirstExtracts) {
+  // Java's jar tool marks its folders by the trailing '/' alone and tags the
+  // first one with an extra field.
+  ZipItem metaInf("META-INF/", "");
+  metaInf.extraField = std::string("\xFE\xCA\x00\x00", 4);
+  ASSERT_TRUE(test::writeZip(archive, {metaInf,
+                                       {"META-INF/MANIFEST.MF", "Manifest-Version: 1.0\r\n\r\n"},
+                                       {"com/", ""},
+                                       {"com/norvanta/Main.class", std::string("\xCA\xFE\xBA\xBE", 4)}}));
+  ASSERT_TRUE(extract());
+  EXPECT_TRUE(isFolder("C:\\Out\\META-INF"));
+  EXPECT_EQ(content("C:\\Out\\META-INF\\MANIFEST.MF"), "Manifest-Version: 1.0\r\n\r\n");
+  EXPECT_EQ(content("C:\\Out\\com\\norvanta\\Main.class"), std::string("\xCA\xFE\xBA\xBE", 4));
+}
+
+TEST_F(Unzipper, EntriesAreWalkedOneByOneAndAnotherArchiveReplacesTheOpenOne) {
+  const fs::path second = w.dir.path() / "second.zip";
+  ASSERT_TRUE(test::writeZip(archive, {test::zipFolder("dir/"), {"dir/file.txt", "f", test::dosDateTime(2019, 5, 6, 7, 8, 10)}}));
+  ASSERT_TRUE(test::writeZip(second, {{"other.txt", "o"}}));
+  CUnzipper unzipper(files);
+  ZipEntryInfo info;
+  EXPECT_FALSE(unzipper.readEntryInfo(info));
+  EXPECT_FALSE(unzipper.extractAllTo("C:\\Out"));
+
+  ASSERT_TRUE(unzipper.openArchive(archive.string()));
+  ASSERT_TRUE(unzipper.moveToFirstEntry());
+  ASSERT_TRUE(unzipper.readEntryInfo(info));
+  EXPECT_EQ(info.name, "dir\\");
+  EXPECT_TRUE(info.isFolder);
+  ASSERT_TRUE(unzipper.moveToNextEntry());
+  ASSERT_TRUE(unzipper.readEntryInfo(info));
+  EXPECT_EQ(info.name, "dir\\file.txt");
+  EXPECT_FALSE(info.isFolder);
+  EXPECT_EQ(info.modificationTime, test::dosDateTime(2019, 5, 6, 7, 8, 10));
+  ASSERT_TRUE(unzipper.extractCurrentEntry("C:\\Out"));
+  EXPECT_EQ(content("C:\\Out\\dir\\file.txt"), "f");
+  EXPECT_FALSE(unzipper.moveToNextEntry());
+
+  ASSERT_TRUE(unzipper.openArchive(second.string()));
+  ASSERT_TRUE(unzipper.extractAllTo("C:\\Out"));
+  EXPECT_EQ(content("C:\\Out\\other.txt"), "o");
+  unzipper.closeArchive();
+  EXPECT_FALSE(unzipper.moveToFirstEntry());
+}
