@@ -7,7 +7,7 @@
 #include "engine/unzipper.h"
 #include "platform/files.h"
 #include "platform/machine.h"
-#include "test_zip_builder.h"
+#include "support/test_zip_builder.h"
 
 using namespace lv;
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/terminal.h"
+#include "app/base/headless_progress.h"
 #include "platform/win_types.h"
 
 namespace lv::cli {
@@ -72,6 +73,51 @@ bool ConsoleUserInterface::askCredentials(std::string_view server, std::string& 
   user = name;
   password = secret;
   return true;
+}
+
+namespace {
+
+// One line per dialog, rewritten in place on a terminal: the banner, the
+// component, then the latest status and counter.
+class TerminalView : public HeadlessView {
+ public:
+  explicit TerminalView(std::mutex& mutex) : mutex_(mutex), tty_(::isatty(STDERR_FILENO)) {}
+  void showTexts(const ProgressTexts& t) override {
+    HeadlessView::showTexts(t);
+    std::string line = t.bannerTitle + ": " + t.bannerName + " - ";
+    line += !t.install.empty() ? t.install : t.status;
+    if (!t.size.empty()) line += " (" + t.size + ")";
+    print(line);
+  }
+  void end(int result, int pauseMs) override {
+    HeadlessView::end(result, 0);
+    (void)pauseMs;  // nobody watches the final texts on a terminal
+    std::lock_guard lock(mutex_);
+    if (tty_) std::fputc('\n', stderr);
+  }
+
+ private:
+  void print(const std::string& line) {
+    std::lock_guard lock(mutex_);
+    if (line == last_) return;
+    last_ = line;
+    if (tty_) {
+      std::fprintf(stderr, "\r\033[K%s", line.c_str());
+    } else {
+      std::fprintf(stderr, "%s\n", line.c_str());
+    }
+    std::fflush(stderr);
+  }
+  std::mutex& mutex_;
+  bool tty_;
+  std::string last_;
+};
+
+}  // namespace
+
+int ConsoleUserInterface::runProgress(ProgressSession& session) {
+  TerminalView view(mutex_);
+  return runHeadless(session, view);
 }
 
 }  // namespace lv::cli

@@ -16,6 +16,8 @@ class ConsoleUserInterface : public UserInterface {
   DownloadFailureChoice askDownloadFailure(std::string_view text) override;
   // Asked on the terminal, the password without echo; without one: cancelled.
   bool askCredentials(std::string_view server, std::string& user, std::string& password) override;
+  // A progress line on the terminal while the session runs.
+  int runProgress(ProgressSession& session) override;
 
  private:
   int answer_;

@@ -6,7 +6,7 @@
 #include "app/base/app_utilities.h"
 #include "engine/http_download.h"
 #include "support/test_support.h"
-#include "test_http_server.h"
+#include "support/test_http_server.h"
 
 using namespace lv;
 

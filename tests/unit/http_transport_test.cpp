@@ -7,7 +7,7 @@
 #include "platform/last_error.h"
 #include "platform/win_types.h"
 #include "support/test_support.h"
-#include "test_http_server.h"
+#include "support/test_http_server.h"
 
 using namespace lv;
 using platform::HttpTransport;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/processes.h"
-#include "program_fixtures.h"
+#include "support/program_fixtures.h"
 
 namespace fs = std::filesystem;
 namespace win = lv::win;

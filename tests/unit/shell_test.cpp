@@ -4,7 +4,7 @@
 
 #include "platform/last_error.h"
 #include "platform/win_types.h"
-#include "program_fixtures.h"
+#include "support/program_fixtures.h"
 
 namespace fs = std::filesystem;
 namespace win = lv::win;

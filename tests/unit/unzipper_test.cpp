@@ -10,8 +10,8 @@
 #include "app/base/app_utilities.h"
 #include "platform/win_types.h"
 #include "support/test_support.h"
-#include "test_http_server.h"
-#include "test_zip_builder.h"
+#include "support/test_http_server.h"
+#include "support/test_zip_builder.h"
 
 namespace fs = std::filesystem;
 using namespace lv;

@@ -53,6 +53,8 @@ class ProgressSession {
   virtual int confirmAbort() = 0;
   // Stops the worker: sets its abort flag and waits at most 5000 ms.
   virtual void stop() = 0;
+  // The download-and-install dialog shows three lines; the uninstall dialog one.
+  virtual bool hasStatusLines() const { return true; }
 };
 
 inline constexpr const char* kAbortCaption = "Confirmation";

@@ -1,5 +1,6 @@
 #include "app/base/scripted_user_interface.h"
 
+#include "app/base/headless_progress.h"
 #include "platform/win_types.h"
 
 namespace lv {
@@ -63,6 +64,37 @@ bool ScriptedUserInterface::askCredentials(std::string_view server, std::string&
   user = answer->first;
   password = answer->second;
   return true;
+}
+
+namespace {
+class RecordingView : public HeadlessView {
+ public:
+  ScriptedUserInterface::ProgressRun run;
+  bool first = true;
+  void showTexts(const ProgressTexts& texts) override {
+    HeadlessView::showTexts(texts);
+    if (first) run.first = texts;
+    first = false;
+    run.last = texts;
+  }
+  void setProgress(int position) override {
+    HeadlessView::setProgress(position);
+    run.positions.push_back(position);
+  }
+};
+}  // namespace
+
+int ScriptedUserInterface::runProgress(ProgressSession& session) {
+  RecordingView view;
+  view.run.result = runHeadless(session, view);
+  std::lock_guard lock(mutex_);
+  progressRuns_.push_back(view.run);
+  return view.run.result;
+}
+
+std::vector<ScriptedUserInterface::ProgressRun> ScriptedUserInterface::progressRuns() const {
+  std::lock_guard lock(mutex_);
+  return progressRuns_;
 }
 
 }  // namespace lv

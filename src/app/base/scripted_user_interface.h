@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/base/progress_session.h"
 #include "app/base/user_interface.h"
 
 namespace lv {
@@ -27,6 +28,16 @@ class ScriptedUserInterface : public UserInterface {
   // Queues the answer to the next credentials dialog; nullopt cancels it.
   void answerCredentials(std::optional<std::pair<std::string, std::string>> userAndPassword);
   std::vector<Asked> asked() const;
+
+  // What a progress dialog showed: its first and last texts, every bar
+  // position and how it ended.
+  struct ProgressRun {
+    ProgressTexts first;
+    ProgressTexts last;
+    std::vector<int> positions;
+    int result = 0;
+  };
+  std::vector<ProgressRun> progressRuns() const;
   std::vector<std::string> texts() const;
   void clear();
 
@@ -37,6 +48,8 @@ class ScriptedUserInterface : public UserInterface {
   DownloadFailureChoice askDownloadFailure(std::string_view text) override;
   // Unscripted: cancelled.
   bool askCredentials(std::string_view server, std::string& user, std::string& password) override;
+  // Runs the session headless to its end (no abort is ever asked).
+  int runProgress(ProgressSession& session) override;
 
  private:
   int next(int fallback);
@@ -44,6 +57,7 @@ class ScriptedUserInterface : public UserInterface {
   std::deque<int> answers_;
   std::deque<std::optional<std::pair<std::string, std::string>>> credentials_;
   std::vector<Asked> asked_;
+  std::vector<ProgressRun> progressRuns_;
 };
 
 }  // namespace lv

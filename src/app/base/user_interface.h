@@ -7,6 +7,8 @@
 
 namespace lv {
 
+class ProgressSession;
+
 // The choice after a failed download in a batch.
 enum class DownloadFailureChoice { Retry, Ignore, IgnoreAll, Quit, Closed };
 
@@ -26,6 +28,10 @@ class UserInterface {
   // True with `user` and `password` filled when the user confirms; false when
   // the dialog is cancelled.
   virtual bool askCredentials(std::string_view server, std::string& user, std::string& password) = 0;
+
+  // Shows a modal progress dialog (download-and-install, uninstall) until
+  // its session ends it; IDOK or IDCANCEL.
+  virtual int runProgress(ProgressSession& session) = 0;
 };
 
 }  // namespace lv

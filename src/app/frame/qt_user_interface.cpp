@@ -12,6 +12,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/frame/progress_dialog.h"
 #include "platform/win_types.h"
 
 namespace lv {
@@ -117,6 +118,13 @@ int QtUserInterface::messageBox(std::string_view text, std::string_view caption,
   const QString t = QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
   const QString c = QString::fromLocal8Bit(caption.data(), static_cast<qsizetype>(caption.size()));
   return onUiThread<int>([&] { return showMessageBox(t, c, style); });
+}
+
+int QtUserInterface::runProgress(ProgressSession& session) {
+  return onUiThread<int>([&] {
+    ProgressDialog dialog(session, session.hasStatusLines(), QApplication::activeWindow());
+    return dialog.run();
+  });
 }
 
 }  // namespace lv

@@ -10,6 +10,7 @@ class QtUserInterface : public UserInterface {
   int messageBox(std::string_view text, std::string_view caption, unsigned style) override;
   DownloadFailureChoice askDownloadFailure(std::string_view text) override;
   bool askCredentials(std::string_view server, std::string& user, std::string& password) override;
+  int runProgress(ProgressSession& session) override;
 };
 
 }  // namespace lv

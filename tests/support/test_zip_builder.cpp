@@ -1,4 +1,4 @@
-#include "test_zip_builder.h"
+#include "support/test_zip_builder.h"
 
 #include <minizip/zip.h>
 

@@ -1,0 +1,197 @@
+#include "engine/download_and_install_component.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/base/app_utilities.h"
+#include "app/base/installer_constants.h"
+#include "platform/processes.h"
+#include "platform/text.h"
+#include "platform/win_types.h"
+
+namespace lv {
+
+namespace {
+
+// Creates `folder` level by level, as the dialog's constructor does: at each
+// separator after the first character the folder before it, then the whole.
+void createFolderLevels(platform::Files& files, const std::string& folder) {
+  if (folder.empty() || fileExists(files, folder)) return;
+  for (size_t i = 1; i < folder.size(); ++i) {
+    if (folder[i] == '\\' || folder[i] == '/') files.createDirectory(folder.substr(0, i));
+  }
+  if (!fileExists(files, folder)) files.createDirectory(folder);
+}
+
+}  // namespace
+
+// What the worker needs, owned jointly so that a worker left running after
+// the five-second wait never reaches a destroyed session.
+struct DDownloadAndInstallComponent::Job : DownloadProgress {
+  AppContext& context;
+  DownloadRequest request;
+  ComponentRecord record;
+  bool downloadOnly;
+  std::shared_ptr<ProgressChannel> channel;
+  std::function<void(int, std::string)> deliver;  // runs on the user-interface thread
+  const std::atomic<bool>* stop = nullptr;
+
+  Job(AppContext& c, DownloadRequest r, ComponentRecord rec, bool only)
+      : context(c), request(std::move(r)), record(std::move(rec)), downloadOnly(only) {}
+
+  void send(int code, std::string text = {}) {
+    auto d = deliver;
+    channel->send([d, code, text] { d(code, text); }, *stop);
+  }
+  void sizeKnown(long kilobytes) override { send(kMsgSizeKnown, std::to_string(kilobytes)); }
+  void progress(const std::string& kilobytes) override { send(kMsgProgress, kilobytes); }
+  void completed() override { send(kMsgDownloadCompleted); }
+  void failed() override { send(kMsgDownloadFailed); }
+
+  void runInstaller() {
+    platform::Machine& machine = context.machine();
+    if (record.isMsiPackage) {
+      std::string system = machine.systemDirectory();
+      if (system.size() > static_cast<size_t>(win::MAX_PATH - 1)) system.resize(win::MAX_PATH - 1);
+      std::replace(system.begin(), system.end(), '\\', '/');
+      if (!system.empty() && system.back() == '/') system.pop_back();
+      const std::string program = format("%s\\msiexec.exe", system);
+      platform::spawnProcess(machine, win::_P_WAIT, program,
+                             {program, "/i", "\"" + request.paths.target + "\"", "/passive"});
+    } else {
+      // The argument string alone is the command line; an empty one fails to start.
+      platform::spawnProcess(machine, win::_P_WAIT, request.paths.target, {record.installArguments});
+    }
+  }
+};
+
+DDownloadAndInstallComponent::DDownloadAndInstallComponent(AppContext& context, int index, int count,
+                                                           const ComponentRecord& record, bool downloadOnly,
+                                                           bool redownload, bool showErrors)
+    : context_(context),
+      index_(index),
+      count_(count),
+      record_(record),
+      downloadOnly_(downloadOnly),
+      redownload_(redownload),
+      showErrors_(showErrors),
+      paths_(downloadPathsFor(record.downloadFolder, record.fileName)) {
+  createFolderLevels(context_.files(), record.downloadFolder);
+}
+
+DDownloadAndInstallComponent::~DDownloadAndInstallComponent() { stop(); }
+
+int DDownloadAndInstallComponent::DoModal() { return context_.ui().runProgress(*this); }
+
+bool DDownloadAndInstallComponent::deleteDownloadedFiles() {
+  platform::Files& files = context_.files();
+  bool temporaryDeleted = true;
+  if (fileExists(files, paths_.temporary)) temporaryDeleted = deleteClearingAttributes(files, paths_.temporary);
+  if (fileExists(files, paths_.target) && !deleteClearingAttributes(files, paths_.target)) return false;
+  return temporaryDeleted;
+}
+
+void DDownloadAndInstallComponent::show() { view_->showTexts(texts_); }
+
+void DDownloadAndInstallComponent::start(ProgressView& view, std::shared_ptr<ProgressChannel> channel) {
+  view_ = &view;
+  texts_.caption = format(downloadOnly_ ? kDownloadOnlyCaptionFormat : kInstallCaptionFormat, kApplicationTitle);
+  texts_.bannerTitle = format(downloadOnly_ ? kDownloadingBannerFormat : kInstallingBannerFormat, index_, count_);
+  texts_.bannerName = record_.componentName;
+  texts_.status = kDownloadingText;
+  view.setProgress(0);
+  show();
+
+  DownloadRequest request{record_.downloadUrl, paths_, redownload_, record_.forceReload, showErrors_};
+  auto job = std::make_shared<Job>(context_, std::move(request), record_, downloadOnly_);
+  job->channel = std::move(channel);
+  // Runs on the user-interface thread, only while the view is alive (the channel).
+  job->deliver = [this](int code, const std::string& text) { handleMessage(code, text); };
+  worker_.start([job](const std::atomic<bool>& stop) {
+    job->stop = &stop;
+    DownloadOutcome outcome;
+    try {
+      outcome = downloadWithProgress(job->context, job->request, *job, stop);
+    } catch (...) {
+      outcome = DownloadOutcome::Unexpected;
+    }
+    if (outcome == DownloadOutcome::Unexpected) {
+      if (job->request.showErrors) {
+        job->context.frameworkMessageBox(job->downloadOnly ? kUnexpectedDownloadError : kUnexpectedInstallError,
+                                         win::MB_OK);
+      }
+      job->send(kMsgDownloadFailed);
+      return;
+    }
+    if (outcome != DownloadOutcome::Completed || job->downloadOnly || stop) return;
+    job->runInstaller();
+    job->send(kMsgInstalled);
+  });
+}
+
+void DDownloadAndInstallComponent::handleMessage(int code, const std::string& text) {
+  switch (code) {
+    case kMsgSizeKnown:
+      totalKilobytes_ = std::atol(text.c_str());
+      texts_.size = format(kSizeZeroFormat, totalKilobytes_);
+      break;
+    case kMsgProgress: {
+      const long n = std::atol(text.c_str());
+      texts_.size = format(kSizeFormat, n, totalKilobytes_);
+      // Without an announced length the bar stays where it is.
+      if (totalKilobytes_ > 0) view_->setProgress(static_cast<int>(std::min<long long>(1000, n * 1000LL / totalKilobytes_)));
+      break;
+    }
+    case kMsgDownloadCompleted:
+      texts_.status = kDownloadCompletedText;
+      texts_.size.clear();
+      settleBackup();
+      if (downloadOnly_) {
+        show();
+        view_->end(win::IDOK, kClosePauseMs);
+        return;
+      }
+      texts_.install = kInstallingText;
+      view_->setProgress(0);
+      view_->setCreep(true);
+      break;
+    case kMsgDownloadFailed:
+      settleBackup();
+      texts_.status = downloadOnly_ ? kDownloadFailedDownloadOnlyText : kDownloadFailedInstallText;
+      texts_.size.clear();
+      texts_.install.clear();
+      view_->setProgress(1000);
+      show();
+      view_->end(win::IDCANCEL, kClosePauseMs);
+      return;
+    case kMsgInstalled:
+      texts_.install = kInstallationCompletedText;
+      view_->setProgress(1000);
+      view_->setCreep(false);
+      show();
+      view_->end(win::IDOK, kClosePauseMs);
+      return;
+    default:
+      return;
+  }
+  show();
+}
+
+void DDownloadAndInstallComponent::onCreep() { view_->setProgress(view_->progress() + 1); }
+
+int DDownloadAndInstallComponent::confirmAbort() {
+  return context_.ui().messageBox(downloadOnly_ ? kAbortDownloadQuestion : kAbortInstallQuestion, kAbortCaption,
+                                  win::MB_YESNO);
+}
+
+void DDownloadAndInstallComponent::stop() { worker_.stop(); }
+
+void DDownloadAndInstallComponent::settleBackup() {
+  platform::Files& files = context_.files();
+  if (!fileExists(files, paths_.target) && fileExists(files, paths_.backup)) {
+    moveReplacing(files, paths_.backup, paths_.target);
+  }
+  if (fileExists(files, paths_.backup)) deleteClearingAttributes(files, paths_.backup);
+}
+
+}  // namespace lv

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/download_and_install_component.h"
+#include "platform/win_types.h"
+#include "support/program_fixtures.h"
+#include "support/test_http_server.h"
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+using namespace lv;
+
+namespace {
+
+struct World {
+  test::TestWorld w;
+  test::TestHttpServer server;
+  std::string folder = w.appDir.string() + "\\_LumivantInstallData\\Extensions\\Python2D";
+
+  ComponentRecord record(const std::string& file, const std::string& args = " /q:a ", bool msi = false) {
+    return ComponentRecord("Python 2.6.6", server.url("/lumivant/files/python 26/" + file), file, args, folder, msi, 0,
+                           false, nullptr, nullptr, nullptr, "Test");
+  }
+  fs::path host(const std::string& name) { return w.machine->hostPath(folder + "\\" + name); }
+};
+
+}  // namespace
+
+TEST(DownloadAndInstall, DownloadOnlyFetchesIntoTheCacheFolder) {
+  World x;
+  x.server.serve("/lumivant/files/python 26/python-2.6.6.msi", test::patternBody(300 * 1024));
+  x.server.start();
+  DDownloadAndInstallComponent dialog(x.w.context, 2, 5, x.record("python-2.6.6.msi"), true, false, true);
+  EXPECT_TRUE(fs::is_directory(x.host("")));  // the constructor made the folder
+  EXPECT_EQ(dialog.DoModal(), win::IDOK);
+  EXPECT_EQ(fs::file_size(x.host("python-2.6.6.msi")), 300u * 1024);
+  auto runs = x.w.ui.progressRuns();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].first.caption, "Lumivant Vision Software 9.3.0.526 Installer - Download Component Installables");
+  EXPECT_EQ(runs[0].first.bannerTitle, "Downloading component 2 of 5");
+  EXPECT_EQ(runs[0].first.bannerName, "Python 2.6.6");
+  EXPECT_EQ(runs[0].first.status, "Downloading component... Please wait...");
+  EXPECT_EQ(runs[0].last.status, "Download completed");
+  EXPECT_EQ(runs[0].positions, (std::vector<int>{0, 333, 666}));  // 100 and 200 of 300 KB
+}
+
+TEST(DownloadAndInstall, APresentFileIsNotFetchedAgain) {
+  World x;
+  x.server.start();
+  test::writeFile(x.host("setup.exe"), "already here");
+  DDownloadAndInstallComponent dialog(x.w.context, 1, 1, x.record("setup.exe"), true, false, true);
+  EXPECT_EQ(dialog.DoModal(), win::IDOK);
+  EXPECT_EQ(x.server.requestCount(), 0u);
+}
+
+TEST(DownloadAndInstall, FailedRefreshKeepsTheOldFile) {
+  World x;
+  x.server.start();  // serves nothing: 404
+  test::writeFile(x.host("526demo.txt"), "old list");
+  DDownloadAndInstallComponent dialog(x.w.context, 1, 1, x.record("526demo.txt"), true, true, false);
+  EXPECT_EQ(dialog.DoModal(), win::IDCANCEL);
+  EXPECT_EQ(test::readFile(x.host("526demo.txt")), "old list");
+  EXPECT_FALSE(fs::exists(x.host("526demo.txtbk")));
+  EXPECT_EQ(x.w.ui.progressRuns()[0].last.status,
+            "Download failed. Please abort the current operation and try again.");
+  EXPECT_TRUE(x.w.ui.asked().empty());  // errors not shown
+}
+
+TEST(DownloadAndInstall, InstallModeRunsTheInstallerWithItsArgumentsAsCommandLine) {
+  World x;
+  x.server.start();
+  const fs::path out = x.w.dir.path() / "started.txt";
+  test::writeArgumentRecorder(x.host("vc2005sp1 - redist_x86.exe"), out);
+  DDownloadAndInstallComponent dialog(x.w.context, 1, 4, x.record("vc2005sp1 - redist_x86.exe"), false, false, true);
+  EXPECT_EQ(dialog.DoModal(), win::IDOK);
+  auto started = test::readRecordedStart(out);
+  ASSERT_TRUE(started);
+  EXPECT_EQ(started->arguments, "[ /q:a ]");
+  EXPECT_EQ(started->commandLine, " /q:a ");
+  auto run = x.w.ui.progressRuns()[0];
+  EXPECT_EQ(run.first.caption, "Lumivant Vision Software 9.3.0.526 Installer - Download and Install Components");
+  EXPECT_EQ(run.first.bannerTitle, "Installing component 1 of 4");
+  EXPECT_EQ(run.last.install, "Installation completed");
+  EXPECT_EQ(run.positions.back(), 1000);
+}
+
+TEST(DownloadAndInstall, MsiPackagesGoThroughMsiexecOfTheSystemFolder) {
+  World x;
+  x.server.start();
+  // msiexec of this machine records how it was started.
+  const fs::path out = x.w.dir.path() / "msiexec.txt";
+  fs::remove(x.w.machine->hostPath("C:\\Windows\\system32\\msiexec.exe"));
+  test::writeArgumentRecorder(x.w.machine->hostPath("C:\\Windows\\system32\\msiexec.exe"), out);
+  test::writeFile(x.host("python-2.6.6.msi"), "package");
+  DDownloadAndInstallComponent dialog(x.w.context, 1, 1, x.record("python-2.6.6.msi", "", true), false, false, true);
+  EXPECT_EQ(dialog.DoModal(), win::IDOK);
+  auto started = test::readRecordedStart(out);
+  ASSERT_TRUE(started);
+  const std::string package = x.folder + "\\python-2.6.6.msi";
+  EXPECT_EQ(started->commandLine, "C:/Windows/system32\\msiexec.exe /i \"" + package + "\" /passive");
+  EXPECT_EQ(started->arguments, "[C:/Windows/system32\\msiexec.exe][/i][" + package + "][/passive]");
+}
+
+TEST(DownloadAndInstall, DeleteDownloadedFiles) {
+  World x;
+  test::writeFile(x.host("a.zip"), "a");
+  test::writeFile(x.host("a.ziptmp"), "partial");
+  DDownloadAndInstallComponent dialog(x.w.context, 1, 1, x.record("a.zip"), true, false, true);
+  EXPECT_TRUE(dialog.deleteDownloadedFiles());
+  EXPECT_FALSE(fs::exists(x.host("a.zip")));
+  EXPECT_FALSE(fs::exists(x.host("a.ziptmp")));
+  EXPECT_TRUE(dialog.deleteDownloadedFiles());  // nothing left: still fine
+}
