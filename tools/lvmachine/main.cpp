@@ -7,6 +7,7 @@
 #include "lvmachine_commands.h"
 #include "platform/ini_file.h"
 #include "platform/machine_database.h"
+#include "platform/machine_setup.h"
 
 namespace {
 
@@ -24,13 +25,17 @@ constexpr const char* kUsage =
     "  msi remove CODE                    configure the product to absent\n"
     "  path WINDOWS_PATH                  the host path of a machine path\n"
     "  env                                the machine's environment block\n"
+    "  windows                            open windows: handle, pid, title\n"
+    "  windows command TITLE ID           send a window a command (6 is Yes)\n"
+    "  windows close TITLE                close a window\n"
     "The machine is --machine DIR, else $LUMIVANT_MACHINE, else the default location.\n";
 
 int runInit(CommandContext& context) {
   if (!context.args.empty()) throw ToolError("init takes no arguments");
-  // A machine made before the database existed gets it now.
+  // A machine made before the database or msiexec existed gets them now.
   lv::platform::MachineDatabase database(context.machine);
   if (!database.isOpen()) throw ToolError("cannot open " + context.machine.databasePath().string());
+  lv::platform::installSystemTools(context.machine);
   context.out << "Machine ready: " << context.machine.root().string() << "\n";
   return 0;
 }
@@ -58,7 +63,7 @@ struct Command {
 // New subcommands get a row here.
 constexpr Command kCommands[] = {
     {"init", runInit}, {"reg", lvmachine::runReg}, {"msi", lvmachine::runMsi},
-    {"path", runPath}, {"env", runEnv},
+    {"path", runPath}, {"env", runEnv}, {"windows", lvmachine::runWindows},
 };
 
 }  // namespace
