@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 #include "platform/desktop_windows.h"
 #include "platform/last_error.h"
@@ -177,18 +178,27 @@ bool PackageInstaller::ensureFolder(const std::string& folder) {
   return true;
 }
 
+// Writes one file of the run, with its folder. A file that was not there is
+// recorded before it is written, so that a failure halfway still takes it
+// away; one that was there only once it is ours.
+bool PackageInstaller::writeRecorded(InstalledItemKind kind, const std::string& path,
+                                     const std::function<bool()>& write) {
+  if (!ensureFolder(parentOf(path))) return false;
+  const bool existed = files_.getAttributes(path) != win::INVALID_FILE_ATTRIBUTES;
+  const InstalledItem item{kind, path, {}, Hive::LocalMachine};
+  if (!existed) items_.push_back(item);
+  if (!write()) return fail("cannot write " + path, lastError());
+  if (existed) items_.push_back(item);
+  return true;
+}
+
 bool PackageInstaller::putFile(const PackageFile& file) {
   const std::string target = expandPath(file.target);
-  if (!ensureFolder(parentOf(target))) return false;
-  // A file that was not there is recorded before it is written, so that a
-  // failure halfway still takes it away; one that was there only once it is ours.
-  const bool existed = files_.getAttributes(target) != win::INVALID_FILE_ATTRIBUTES;
-  const InstalledItem item{InstalledItemKind::File, target, {}, Hive::LocalMachine};
-  if (!existed) items_.push_back(item);
   const auto content = package_.payload.find(file.source);
   if (content == package_.payload.end()) return fail("the payload has no " + file.source, win::ERROR_FILE_NOT_FOUND);
-  if (!files_.writeFile(target, content->second)) return fail("cannot write " + target, lastError());
-  if (existed) items_.push_back(item);
+  if (!writeRecorded(InstalledItemKind::File, target, [&] { return files_.writeFile(target, content->second); })) {
+    return false;
+  }
   const std::string version = file.version.empty() ? manifest_.fileVersion : file.version;
   if (!version.empty() && version != kNoVersion) {
     if (!writeFileVersion(files_.hostPath(target), *parseFileVersion(version))) {
@@ -240,17 +250,11 @@ bool PackageInstaller::putUninstallKey(const PackageUninstallKey& u) {
 
 bool PackageInstaller::putShortcut(const PackageShortcut& shortcut) {
   const std::string link = expandPath(shortcut.link);
-  if (!ensureFolder(parentOf(link))) return false;
-  const bool existed = files_.getAttributes(link) != win::INVALID_FILE_ATTRIBUTES;
-  const InstalledItem item{InstalledItemKind::Shortcut, link, {}, Hive::LocalMachine};
-  if (!existed) items_.push_back(item);
   ShellLink target;
   target.path = expandPath(shortcut.target);
   target.arguments = expandPath(shortcut.arguments);
   target.workingDirectory = withoutTrailingSeparators(expandPath(shortcut.workingFolder));
-  if (!saveShellLink(machine_, link, target)) return fail("cannot write the shortcut " + link, lastError());
-  if (existed) items_.push_back(item);
-  return true;
+  return writeRecorded(InstalledItemKind::Shortcut, link, [&] { return saveShellLink(machine_, link, target); });
 }
 
 // The product with its items, and for a setup the record its uninstaller

@@ -4,6 +4,7 @@
 // created thing recorded so that removal undoes exactly that.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,6 +64,7 @@ class PackageInstaller {
   std::string expandPath(std::string_view text) const;
 
   bool ensureFolder(const std::string& folder);
+  bool writeRecorded(InstalledItemKind kind, const std::string& path, const std::function<bool()>& write);
   bool putFile(const PackageFile& file);
   using NamedValue = std::pair<std::string, RegistryValue>;
   bool putValues(Hive hive, const std::string& key, const std::vector<NamedValue>& values, bool wholeKey);
