@@ -7,7 +7,6 @@
 #include "lvmachine_commands.h"
 #include "platform/ini_file.h"
 #include "platform/machine_database.h"
-#include "platform/machine_setup.h"
 
 namespace {
 
@@ -32,10 +31,10 @@ constexpr const char* kUsage =
 
 int runInit(CommandContext& context) {
   if (!context.args.empty()) throw ToolError("init takes no arguments");
-  // A machine made before the database or msiexec existed gets them now.
+  // A machine made before the database existed gets it now (and msiexec,
+  // when it had none, came with opening it).
   lv::platform::MachineDatabase database(context.machine);
   if (!database.isOpen()) throw ToolError("cannot open " + context.machine.databasePath().string());
-  lv::platform::installSystemTools(context.machine);
   context.out << "Machine ready: " << context.machine.root().string() << "\n";
   return 0;
 }

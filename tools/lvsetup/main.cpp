@@ -40,6 +40,10 @@ std::string joined(const std::vector<std::string>& args) {
     machineDir = args[1];
     args.erase(args.begin(), args.begin() + 2);
   }
+  if (args.size() == 1 && args[0] == "--help") {
+    std::cout << kUsage;
+    exitProcess(win::ERROR_SUCCESS);
+  }
   if (args.empty() || args[0].starts_with("--")) {
     std::cerr << kUsage;
     exitProcess(win::ERROR_INVALID_COMMAND_LINE);
