@@ -126,10 +126,6 @@ TEST(SetupPackage, ItsProductIsRemovedWithWhatItInstalled) {
 
 TEST(SetupPackage, AnUninstallerPackageInstallsNothing) {
   PackageWorld p;
-  p.writePackage("C:\\Data\\Remove.exe", "[Package]\nKind=uninstaller\n[Uninstaller]\nRemoves=Nothing-here\n");
-  // Its key was never there: it ends saying so.
-  EXPECT_EQ(spawnProcess(p.machine(), win::_P_WAIT, "C:\\Data\\Remove.exe", {"-u"}),
-            static_cast<int>(win::ERROR_UNKNOWN_PRODUCT));
   lv::platform::Package package;
   package.manifest.kind = lv::platform::PackageKind::Uninstaller;
   std::string error;

@@ -220,3 +220,16 @@ TEST(Uninstaller, TightVncUninstallerWindowIsWaitedForUntilGone) {
   ASSERT_EQ(commands.size(), 2u);
   EXPECT_EQ(commands[1].program, "uninstall.exe");
 }
+
+TEST(Uninstaller, AKeyNobodyRecordedIsRemovedAndNoKeyIsAnUnknownProduct) {
+  PackageWorld p;
+  p.writePackage("C:\\Data\\unins000.exe",
+                 "[Package]\nKind=uninstaller\n[Uninstaller]\nRemoves=Open Source Computer Vision Library_is1\n");
+  const std::string key = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Open Source Computer Vision Library_is1";
+  Registry registry(p.machine());
+  ASSERT_EQ(registry.setValue(Hive::CurrentUser, key, "InstallLocation", lv::platform::RegistryValue::string("C:\\OpenCV1.1\\")), 0u);
+  EXPECT_EQ(spawnProcess(p.machine(), win::_P_WAIT, "C:\\Data\\unins000.exe", {"/SILENT"}), 0);
+  EXPECT_FALSE(registry.keyExists(Hive::CurrentUser, key));
+  EXPECT_EQ(spawnProcess(p.machine(), win::_P_WAIT, "C:\\Data\\unins000.exe", {"/SILENT"}),
+            static_cast<int>(win::ERROR_UNKNOWN_PRODUCT));
+}
