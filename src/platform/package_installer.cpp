@@ -39,14 +39,15 @@ std::string parentOf(const std::string& path) {
   return at == std::string::npos ? std::string() : p.substr(0, at);
 }
 
-// Every level of a path from the top: "C:", "C:\\a", "C:\\a\\b".
+// Every level of a path from the top: "C:", "C:\\a", "C:\\a\\b"; a rooted
+// path keeps its root: "/tmp", "/tmp\\a".
 std::vector<std::string> pathLevels(const std::string& path) {
   std::vector<std::string> levels;
-  std::string current;
+  std::string current = !path.empty() && isSeparator(path[0]) ? path.substr(0, 1) : std::string();
   for (const auto& piece : split(withoutTrailingSeparators(path), '\\')) {
     for (const auto& part : split(piece, '/')) {
       if (part.empty()) continue;
-      current += (current.empty() ? "" : "\\") + part;
+      current += (current.empty() || isSeparator(current.back()) ? "" : "\\") + part;
       levels.push_back(current);
     }
   }

@@ -131,3 +131,17 @@ TEST(SetupPackage, AnUninstallerPackageInstallsNothing) {
   std::string error;
   EXPECT_EQ(lv::platform::PackageInstaller(p.machine(), package).install(error), win::ERROR_INSTALL_PACKAGE_INVALID);
 }
+
+TEST(SetupPackage, InstallsIntoAHostFolderAndRemovesIt) {
+  PackageWorld p;
+  const fs::path folder = p.w.dir.path() / "host folder" / "Tools";
+  p.writePackage("C:\\Data\\tools.exe",
+                 "[Package]\nKind=setup\nProductCode={E27C9A54-0B6D-4F83-A1E6-7D4B2C95F018}\nProductName=Tools\n"
+                 "Version=1\nInstallDir=" + folder.string() + "\n[File 1]\nSource=a.txt\nTarget=[INSTALLDIR]sub\\a.txt\n",
+                 {{"a.txt", "a"}});
+  ASSERT_EQ(spawnProcess(p.machine(), win::_P_WAIT, "C:\\Data\\tools.exe", {" "}), 0);
+  EXPECT_EQ(lv::test::readFile(folder / "sub" / "a.txt"), "a");
+  EXPECT_EQ(WindowsInstaller(p.machine()).removeProduct("{E27C9A54-0B6D-4F83-A1E6-7D4B2C95F018}"), 0u);
+  EXPECT_FALSE(fs::exists(p.w.dir.path() / "host folder"));
+  EXPECT_TRUE(fs::exists(p.w.dir.path()));
+}
