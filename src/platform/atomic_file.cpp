@@ -19,6 +19,16 @@ void syncFolder(const std::filesystem::path& folder) {
   }
 }
 
+bool appendLine(const std::filesystem::path& file, std::string_view line) {
+  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) return failWithErrno(errno);
+  ssize_t n = ::write(fd, line.data(), line.size());
+  int err = errno;
+  ::close(fd);
+  if (n != static_cast<ssize_t>(line.size())) return failWithErrno(n < 0 ? err : ENOSPC);
+  return true;
+}
+
 bool writeFileAtomically(const std::filesystem::path& file, std::string_view content) {
   static std::atomic<unsigned> counter{0};
   std::filesystem::path tmp = file;

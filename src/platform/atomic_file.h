@@ -9,6 +9,11 @@ namespace lv::platform {
 // or the new one, never a mix.
 bool writeFileAtomically(const std::filesystem::path& file, std::string_view content);
 
+// Appends `line` (which should end with a line break) in one write to a file
+// opened for appending, creating it when missing: lines that several
+// processes append never mix.
+bool appendLine(const std::filesystem::path& file, std::string_view line);
+
 // fsync of a folder, so that a rename inside it is on disk.
 void syncFolder(const std::filesystem::path& folder);
 

@@ -114,6 +114,10 @@ std::shared_ptr<Machine> Machine::open(const fs::path& root) {
   auto machine = std::make_shared<Machine>(fs::absolute(root));
   if (!fs::exists(machine->iniPath())) {
     setUpFreshMachine(*machine);
+  } else {
+    // A machine made where msiexec could not be found gets it from the
+    // first program that can find it.
+    installSystemTools(*machine);
   }
   return machine;
 }

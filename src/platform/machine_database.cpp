@@ -35,14 +35,20 @@ std::uint32_t windowsErrorFromSqlite(int rc) {
   }
 }
 
-// The schema's version in PRAGMA user_version; 0 is an empty file.
-constexpr int kSchemaVersion = 1;
+// The schema's version in PRAGMA user_version; 0 is an empty file. Every
+// statement of the schema may run again, so an older file is brought up to
+// date by running all of it.
+constexpr int kSchemaVersion = 2;
 
 // Keys form a tree (parent) and also carry their whole path below the hive,
 // so that opening a key is one indexed look-up. Names compare ignoring ASCII
 // case (NOCASE) and keep the case they were created with. Every hive has a
 // root row with the empty path. Products keep a dense ordinal so that
 // MsiEnumProducts reaches any index through the index, not a scan.
+// A setup that registers no product keeps what it installed under its
+// Uninstall key's name, for its uninstaller. Windows of other programs
+// carry their owner's pid and start time, so that a window of a process
+// that died (or whose pid was reused) is known to be gone.
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS registry_keys(
   id INTEGER PRIMARY KEY,
@@ -77,6 +83,29 @@ CREATE TABLE IF NOT EXISTS msi_items(
   path TEXT NOT NULL,
   name TEXT NOT NULL);
 CREATE INDEX IF NOT EXISTS msi_items_by_product ON msi_items(product);
+CREATE TABLE IF NOT EXISTS setup_records(
+  uninstall_key TEXT PRIMARY KEY COLLATE NOCASE,
+  product TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS setup_items(
+  id INTEGER PRIMARY KEY,
+  setup TEXT NOT NULL COLLATE NOCASE REFERENCES setup_records(uninstall_key) ON DELETE CASCADE,
+  kind INTEGER NOT NULL,
+  hive INTEGER NOT NULL,
+  path TEXT NOT NULL,
+  name TEXT NOT NULL);
+CREATE INDEX IF NOT EXISTS setup_items_by_setup ON setup_items(setup);
+CREATE TABLE IF NOT EXISTS desktop_windows(
+  handle INTEGER PRIMARY KEY AUTOINCREMENT,
+  pid INTEGER NOT NULL,
+  started INTEGER NOT NULL,
+  title TEXT NOT NULL);
+CREATE INDEX IF NOT EXISTS desktop_windows_by_title ON desktop_windows(title);
+CREATE TABLE IF NOT EXISTS window_messages(
+  id INTEGER PRIMARY KEY,
+  window INTEGER NOT NULL REFERENCES desktop_windows(handle) ON DELETE CASCADE,
+  message INTEGER NOT NULL,
+  wparam INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS window_messages_by_window ON window_messages(window);
 )sql";
 
 }  // namespace

@@ -1,8 +1,9 @@
 #pragma once
-// The machine's SQLite file (machine.db): the registry and the Windows
-// Installer product list. Several processes (the wizard, msiexec, setup
-// packages) use it at once, so it runs in WAL mode with a busy time-out and
-// every registry or product call is one transaction.
+// The machine's SQLite file (machine.db): the registry, the Windows
+// Installer product list, the records of setups and the top-level windows.
+// Several processes (the wizard, msiexec, setup packages) use it at once, so
+// it runs in WAL mode with a busy time-out and every registry or product call
+// is one transaction.
 //
 // One connection per object; opening is cheap, so callers open one per group
 // of operations. An object may be shared between threads: transactions on it

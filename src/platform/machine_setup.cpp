@@ -7,6 +7,7 @@
 #include "platform/atomic_file.h"
 #include "platform/machine.h"
 #include "platform/machine_database.h"
+#include "platform/processes.h"
 #include "platform/registry.h"
 #include "platform/win_types.h"
 #include "platform/version_resource.h"
@@ -67,6 +68,18 @@ std::string freshIni() {
 
 }  // namespace
 
+bool installSystemTools(const Machine& machine) {
+  const fs::path host = machine.hostPath(kMsiexecPath);
+  std::error_code ec;
+  if (fs::exists(host, ec)) return true;
+  const fs::path tool = findTool(kMsiexecTool);
+  if (tool.empty()) return false;
+  // A link rather than a copy: the machine follows a rebuilt tool.
+  fs::remove(host, ec);  // a link whose tool went away
+  fs::create_symlink(fs::absolute(tool, ec), host, ec);
+  return !ec;
+}
+
 void setUpFreshMachine(Machine& machine) {
   const std::string user = kDefaultUser;
   for (const char* folder : {
@@ -96,6 +109,7 @@ void setUpFreshMachine(Machine& machine) {
     throw std::runtime_error("Unable to set up the machine database " + machine.databasePath().string());
   }
   writeMsiLibrary(machine);
+  installSystemTools(machine);
   // machine.ini last: its presence marks a complete machine.
   writeFileAtomically(machine.iniPath(), freshIni());
 }

@@ -75,6 +75,27 @@ int countProcessesNamed(std::string_view baseName) {
 
 std::string currentExecutablePath() { return readLink("/proc/self/exe"); }
 
+std::optional<std::uint64_t> processStartTime(int pid) {
+  if (pid <= 0) return std::nullopt;
+  int fd = ::open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string stat(1024, '\0');
+  ssize_t n = ::read(fd, stat.data(), stat.size());
+  ::close(fd);
+  if (n <= 0) return std::nullopt;
+  stat.resize(static_cast<size_t>(n));
+  // "pid (name) state ppid ...": the name may hold blanks and parentheses,
+  // so the fields are counted from the last ')'. The start time is field 22.
+  const auto close = stat.rfind(')');
+  if (close == std::string::npos) return std::nullopt;
+  std::vector<std::string> fields;
+  for (auto& f : split(trim(stat.substr(close + 1)), ' ')) {
+    if (!f.empty()) fields.push_back(std::move(f));
+  }
+  if (fields.size() < 20 || fields[0] == "Z" || fields[0] == "X") return std::nullopt;
+  return std::strtoull(fields[19].c_str(), nullptr, 10);
+}
+
 namespace {
 
 std::mutex runnerMutex;
@@ -186,8 +207,8 @@ bool directLaunch(const fs::path& host, std::vector<std::string> args, Launch& l
 }
 
 std::vector<std::string> childEnvironment(const Machine& machine, const std::string& commandLine,
-                                          const fs::path& package) {
-  const std::string ours[] = {Machine::kMachineVariable, kCommandLineVariable, kPackageVariable};
+                                          const fs::path& package, int exitCodeFd) {
+  const std::string ours[] = {Machine::kMachineVariable, kCommandLineVariable, kPackageVariable, kExitCodeVariable};
   std::vector<std::string> env;
   for (char** e = environ; e && *e; ++e) {
     std::string_view entry(*e);
@@ -199,8 +220,56 @@ std::vector<std::string> childEnvironment(const Machine& machine, const std::str
   env.push_back(std::string(Machine::kMachineVariable) + "=" + machine.root().string());
   env.push_back(std::string(kCommandLineVariable) + "=" + commandLine);
   if (!package.empty()) env.push_back(std::string(kPackageVariable) + "=" + package.string());
+  if (exitCodeFd >= 0) env.push_back(std::string(kExitCodeVariable) + "=" + std::to_string(exitCodeFd));
   return env;
 }
+
+// The pipe on which a waited-for child of ours reports its whole exit code.
+class ExitCodeChannel {
+ public:
+  explicit ExitCodeChannel(bool wanted) {
+    // The channel this process got from its own parent is not for its children.
+    if (const char* inherited = std::getenv(kExitCodeVariable); inherited && *inherited) {
+      const int fd = std::atoi(inherited);
+      if (::fcntl(fd, F_GETFD) >= 0) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+    if (!wanted || ::pipe2(fds_, O_CLOEXEC) != 0) {
+      fds_[0] = fds_[1] = -1;
+      return;
+    }
+    ::fcntl(fds_[0], F_SETFL, O_NONBLOCK);
+    // The child gets the write end under a low number of its own.
+    childFd_ = fds_[1] == kPreferredFd ? kPreferredFd + 1 : kPreferredFd;
+  }
+  ~ExitCodeChannel() {
+    for (int fd : fds_) {
+      if (fd >= 0) ::close(fd);
+    }
+  }
+  ExitCodeChannel(const ExitCodeChannel&) = delete;
+  ExitCodeChannel& operator=(const ExitCodeChannel&) = delete;
+
+  int childFd() const { return fds_[1] >= 0 ? childFd_ : -1; }
+  void addTo(posix_spawn_file_actions_t& actions) const {
+    if (fds_[1] >= 0) ::posix_spawn_file_actions_adddup2(&actions, fds_[1], childFd_);
+  }
+  void started() {
+    if (fds_[1] >= 0) ::close(fds_[1]);
+    fds_[1] = -1;
+  }
+  // The whole code when the child reported one that matches its exit status.
+  int exitCode(int status) const {
+    unsigned char bytes[4];
+    if (fds_[0] < 0 || ::read(fds_[0], bytes, sizeof bytes) != sizeof bytes) return status;
+    const std::uint32_t code = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (std::uint32_t{bytes[3]} << 24);
+    return (code & 0xFF) == static_cast<std::uint32_t>(status) ? static_cast<int>(code) : status;
+  }
+
+ private:
+  static constexpr int kPreferredFd = 3;
+  int fds_[2] = {-1, -1};
+  int childFd_ = -1;
+};
 
 std::vector<char*> pointers(std::vector<std::string>& strings) {
   std::vector<char*> out;
@@ -239,21 +308,35 @@ void setPackageRunner(const fs::path& runner) {
   configuredRunner = runner;
 }
 
+fs::path findTool(std::string_view name) {
+  if (const char* tools = std::getenv(kToolsVariable); tools && *tools) {
+    fs::path p = fs::path(tools) / name;
+    if (isRunnableFile(p)) return p;
+  }
+  const std::string self = currentExecutablePath();
+  if (!self.empty()) {
+    fs::path p = fs::path(self).parent_path() / name;
+    if (isRunnableFile(p)) return p;
+  }
+  return {};
+}
+
 fs::path packageRunner() {
   {
     std::lock_guard lock(runnerMutex);
     if (!configuredRunner.empty()) return isRunnableFile(configuredRunner) ? configuredRunner : fs::path();
   }
-  if (const char* tools = std::getenv(kToolsVariable); tools && *tools) {
-    fs::path p = fs::path(tools) / kPackageRunnerName;
-    if (isRunnableFile(p)) return p;
+  return findTool(kPackageRunnerName);
+}
+
+void exitProcess(std::uint32_t code) {
+  if (const char* fd = std::getenv(kExitCodeVariable); fd && *fd) {
+    const unsigned char bytes[4] = {static_cast<unsigned char>(code), static_cast<unsigned char>(code >> 8),
+                                    static_cast<unsigned char>(code >> 16), static_cast<unsigned char>(code >> 24)};
+    ssize_t ignored = ::write(std::atoi(fd), bytes, sizeof bytes);
+    (void)ignored;
   }
-  const std::string self = currentExecutablePath();
-  if (!self.empty()) {
-    fs::path p = fs::path(self).parent_path() / kPackageRunnerName;
-    if (isRunnableFile(p)) return p;
-  }
-  return {};
+  std::exit(static_cast<int>(code & 0xFF));
 }
 
 int spawnProcess(const Machine& machine, int mode, std::string_view programPath,
@@ -295,7 +378,8 @@ int spawnProcess(const Machine& machine, int mode, std::string_view programPath,
     return fail(ENOEXEC, win::ERROR_BAD_EXE_FORMAT);
   }
 
-  std::vector<std::string> env = childEnvironment(machine, commandLine, package);
+  ExitCodeChannel exitCodes(mode == win::_P_WAIT);
+  std::vector<std::string> env = childEnvironment(machine, commandLine, package, exitCodes.childFd());
   std::vector<char*> childArgv = pointers(launch.argv);
   std::vector<char*> childEnv = pointers(env);
 
@@ -304,6 +388,7 @@ int spawnProcess(const Machine& machine, int mode, std::string_view programPath,
   ::posix_spawn_file_actions_init(&actions);
   ::posix_spawnattr_init(&attributes);
   if (!folder.empty()) ::posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  exitCodes.addTo(actions);
   // A child starts with no signal blocked and SIGPIPE at its default, whatever
   // the starting thread had.
   sigset_t none, defaults;
@@ -318,12 +403,16 @@ int spawnProcess(const Machine& machine, int mode, std::string_view programPath,
                           childEnv.data());
   ::posix_spawn_file_actions_destroy(&actions);
   ::posix_spawnattr_destroy(&attributes);
+  exitCodes.started();
   if (err != 0) {
     if (err == ENOENT) return failMissing(launch.executable);
     return fail(err, err == ENOEXEC ? win::ERROR_BAD_EXE_FORMAT : windowsErrorFromErrno(err));
   }
   setLastError(win::ERROR_SUCCESS);
-  if (mode == win::_P_WAIT) return waitExitCode(pid);
+  if (mode == win::_P_WAIT) {
+    const int status = waitExitCode(pid);
+    return status < 0 ? status : exitCodes.exitCode(status);
+  }
   // Nobody waits for a started program, yet it must not stay a zombie.
   std::thread([pid] {
     int status;

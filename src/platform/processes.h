@@ -2,7 +2,9 @@
 // Processes of the host as a Windows program sees them: enumeration as
 // EnumProcesses/GetModuleBaseNameA give it (a process is known by the base
 // name of its executable), and _spawnl, the one place that starts programs.
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,17 +28,25 @@ int countProcessesNamed(std::string_view baseName);
 // The running program's own executable path (GetModuleFileNameA); empty when unknown.
 std::string currentExecutablePath();
 
+// When the process started (in clock ticks since boot): with the pid, what
+// tells one process from a later one that got the same pid. nullopt for a
+// pid with no process or one that has ended and waits to be reaped.
+std::optional<std::uint64_t> processStartTime(int pid);
+
 // What starting a file means. Windows has no execute bit, so an ELF file runs
 // whatever its mode; a script needs "#!" and the execute bit; one of our
 // packages (a zip named .exe or .msi) runs through the package runner.
 enum class ProgramKind { Executable, Script, Package, Document };
 ProgramKind programKind(const std::filesystem::path& host);
 
-// The package runner: the tool that plays a setup .exe or an .msi of ours.
-// Set explicitly, else `kPackageRunnerName` in $LUMIVANT_TOOLS, else beside
-// the running executable. Empty when none of them exists.
-inline constexpr const char* kPackageRunnerName = "lvsetup";
+// One of our tools (lvsetup, msiexec): in $LUMIVANT_TOOLS, else beside the
+// running executable. Empty when neither holds a runnable file of that name.
 inline constexpr const char* kToolsVariable = "LUMIVANT_TOOLS";
+std::filesystem::path findTool(std::string_view name);
+
+// The package runner: the tool that plays a setup .exe or an .msi of ours.
+// Set explicitly, else found with findTool. Empty when there is none.
+inline constexpr const char* kPackageRunnerName = "lvsetup";
 void setPackageRunner(const std::filesystem::path& runner);  // empty: back to the lookup
 std::filesystem::path packageRunner();
 
@@ -46,9 +56,17 @@ std::filesystem::path packageRunner();
 inline constexpr const char* kCommandLineVariable = "LUMIVANT_COMMAND_LINE";
 inline constexpr const char* kPackageVariable = "LUMIVANT_PACKAGE";
 
+// Windows exit codes have 32 bits, a POSIX exit status 8. A program of ours
+// ends through exitProcess (ExitProcess), which also hands the whole code to
+// a spawnProcess waiting for it: it finds a pipe's descriptor in this
+// variable. Anyone else sees the low 8 bits (1603 exits with status 67).
+inline constexpr const char* kExitCodeVariable = "LUMIVANT_EXIT_CODE_FD";
+[[noreturn]] void exitProcess(std::uint32_t code);
+
 // _spawnl: starts `programPath` (a Windows or host path) with `argv`, in the
 // mode _P_WAIT (waits; returns the exit code) or _P_NOWAIT (returns the
-// process id; the process is reaped in the background). -1 with errno and
+// process id; the process is reaped in the background). A program that ends
+// through exitProcess gives _P_WAIT its whole exit code. -1 with errno and
 // lastError() set when nothing could be started; an empty argv[0] is such a
 // failure. The child's argv[0] is argv[0] exactly as given; the other
 // arguments are joined by blanks into the command line and split again as

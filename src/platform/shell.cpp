@@ -1,12 +1,12 @@
 #include "platform/shell.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "platform/atomic_file.h"
 #include "platform/files.h"
 #include "platform/last_error.h"
 #include "platform/text.h"
@@ -72,16 +72,7 @@ std::optional<DiskFreeSpace> getDiskFreeSpaceEx(const Machine& machine, std::str
 }
 
 bool broadcastWinIniChange(const Machine& machine, std::string_view area) {
-  // One append of a whole line: broadcasts of several processes never mix.
-  const std::string line = "WM_WININICHANGE " + std::string(area) + "\n";
-  const auto log = machine.root() / kBroadcastLog;
-  int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd < 0) return failWithErrno(errno);
-  ssize_t n = ::write(fd, line.data(), line.size());
-  int err = errno;
-  ::close(fd);
-  if (n != static_cast<ssize_t>(line.size())) return failWithErrno(n < 0 ? err : ENOSPC);
-  return true;
+  return appendLine(machine.root() / kBroadcastLog, "WM_WININICHANGE " + std::string(area) + "\n");
 }
 
 std::vector<std::string> recordedBroadcasts(const Machine& machine) {

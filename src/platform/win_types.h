@@ -54,9 +54,14 @@ inline constexpr std::uint32_t ERROR_BAD_PATHNAME = 161;
 inline constexpr std::uint32_t ERROR_MORE_DATA = 234;
 inline constexpr std::uint32_t ERROR_NO_MORE_ITEMS = 259;
 inline constexpr std::uint32_t ERROR_BADDB = 1009;
+inline constexpr std::uint32_t ERROR_INVALID_WINDOW_HANDLE = 1400;
+inline constexpr std::uint32_t ERROR_INSTALL_USEREXIT = 1602;
 inline constexpr std::uint32_t ERROR_INSTALL_FAILURE = 1603;
 inline constexpr std::uint32_t ERROR_UNKNOWN_PRODUCT = 1605;
 inline constexpr std::uint32_t ERROR_UNKNOWN_PROPERTY = 1608;
+inline constexpr std::uint32_t ERROR_INSTALL_PACKAGE_OPEN_FAILED = 1619;
+inline constexpr std::uint32_t ERROR_INSTALL_PACKAGE_INVALID = 1620;
+inline constexpr std::uint32_t ERROR_INVALID_COMMAND_LINE = 1639;
 
 // Registry value types.
 inline constexpr std::uint32_t REG_NONE = 0;
@@ -100,8 +105,10 @@ inline constexpr int CSIDL_PERSONAL = 5;
 inline constexpr int CSIDL_COMMON_PROGRAMS = 23;
 inline constexpr int CSIDL_COMMON_DESKTOPDIRECTORY = 25;
 
-// The settings-change broadcast.
+// Window messages.
+inline constexpr unsigned WM_CLOSE = 0x0010;
 inline constexpr unsigned WM_WININICHANGE = 0x001A;
+inline constexpr unsigned WM_COMMAND = 0x0111;
 
 // VS_FIXEDFILEINFO values.
 inline constexpr std::uint32_t VS_FFI_SIGNATURE = 0xFEEF04BDu;

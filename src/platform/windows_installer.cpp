@@ -1,10 +1,8 @@
 #include "platform/windows_installer.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
-#include "platform/files.h"
 #include "platform/machine.h"
 #include "platform/machine_database.h"
 #include "platform/text.h"
@@ -68,18 +66,6 @@ MsiProduct productOfRow(const MachineDatabase::Statement& s) {
   return {s.text(0), s.text(1), s.text(2), static_cast<int>(s.integer(3)), s.text(4)};
 }
 
-// Removal order: files before the folders that hold them, values before keys.
-int removalPhase(InstalledItemKind kind) {
-  switch (kind) {
-    case InstalledItemKind::File:
-    case InstalledItemKind::Shortcut: return 0;
-    case InstalledItemKind::RegistryValue: return 1;
-    case InstalledItemKind::RegistryKey: return 2;
-    case InstalledItemKind::Folder: return 3;
-  }
-  return 3;
-}
-
 }  // namespace
 
 bool isProductCode(std::string_view code) {
@@ -93,10 +79,16 @@ bool isProductCode(std::string_view code) {
 
 WindowsInstaller::WindowsInstaller(const Machine& machine) : machine_(machine) {}
 
+WindowsInstaller::WindowsInstaller(const Machine& machine, MachineDatabase& database)
+    : machine_(machine), database_(&database) {}
+
 WindowsInstaller::~WindowsInstaller() = default;
 
 MachineDatabase& WindowsInstaller::database() const {
-  if (!database_) database_ = std::make_unique<MachineDatabase>(machine_);
+  if (!database_) {
+    own_ = std::make_unique<MachineDatabase>(machine_);
+    database_ = own_.get();
+  }
   return *database_;
 }
 
@@ -178,6 +170,16 @@ std::uint32_t WindowsInstaller::addProduct(const MsiProduct& product) {
   });
 }
 
+std::uint32_t WindowsInstaller::addProduct(const MsiProduct& product, const std::vector<InstalledItem>& items) {
+  return database().transaction(Mode::Write, [&] {
+    if (auto failed = addProduct(product)) return failed;
+    for (const auto& item : items) {
+      if (auto failed = recordInstalledItem(product.code, item)) return failed;
+    }
+    return win::ERROR_SUCCESS;
+  });
+}
+
 std::uint32_t WindowsInstaller::recordInstalledItem(std::string_view code, const InstalledItem& item) {
   if (!isProductCode(code)) return win::ERROR_INVALID_PARAMETER;
   return database().transaction(Mode::Write, [&] {
@@ -214,32 +216,6 @@ std::vector<MsiProduct> WindowsInstaller::listProducts() const {
   return products;
 }
 
-// Removes one recorded item; false only when it is still there and should
-// have gone. Folders that still hold something stay, without failing.
-bool WindowsInstaller::removeItem(const InstalledItem& item, Registry& registry) {
-  Files files(machine_);
-  switch (item.kind) {
-    case InstalledItemKind::File:
-    case InstalledItemKind::Shortcut: {
-      if (files.getAttributes(item.path) == win::INVALID_FILE_ATTRIBUTES) return true;
-      files.setAttributes(item.path, win::FILE_ATTRIBUTE_ARCHIVE);
-      return files.deleteFile(item.path);
-    }
-    case InstalledItemKind::Folder:
-      files.removeDirectory(item.path);
-      return true;
-    case InstalledItemKind::RegistryValue: {
-      auto code = registry.deleteValue(item.hive, item.path, item.name);
-      return code == win::ERROR_SUCCESS || code == win::ERROR_FILE_NOT_FOUND;
-    }
-    case InstalledItemKind::RegistryKey: {
-      auto code = registry.deleteKey(item.hive, item.path);
-      return code == win::ERROR_SUCCESS || code == win::ERROR_FILE_NOT_FOUND;
-    }
-  }
-  return true;
-}
-
 std::uint32_t WindowsInstaller::removeProduct(std::string_view code) {
   if (!isProductCode(code)) return win::ERROR_INVALID_PARAMETER;
   const std::string key = upperCase(code);
@@ -252,17 +228,13 @@ std::uint32_t WindowsInstaller::removeProduct(std::string_view code) {
   });
   if (found != win::ERROR_SUCCESS) return found;
 
-  // Within a phase, deeper paths first, so that a recorded folder is empty
-  // by the time its turn comes.
-  std::stable_sort(recorded.begin(), recorded.end(), [](const RecordedItem& a, const RecordedItem& b) {
-    const int pa = removalPhase(a.item.kind), pb = removalPhase(b.item.kind);
-    if (pa != pb) return pa < pb;
-    return pa == removalPhase(InstalledItemKind::Folder) && a.item.path.size() > b.item.path.size();
-  });
+  std::vector<InstalledItem> items;
+  for (const auto& r : recorded) items.push_back(r.item);
   Registry registry(machine_, database());
+  const std::vector<bool> gone = removeInstalledItems(machine_, registry, items);
   std::vector<std::int64_t> removed;
-  for (const auto& r : recorded) {
-    if (removeItem(r.item, registry)) removed.push_back(r.id);
+  for (size_t i = 0; i < recorded.size(); ++i) {
+    if (gone[i]) removed.push_back(recorded[i].id);
   }
   const bool complete = removed.size() == recorded.size();
 

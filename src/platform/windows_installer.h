@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/installed_items.h"
 #include "platform/registry.h"
 #include "platform/win_types.h"
 
@@ -32,23 +33,6 @@ struct MsiProduct {
   std::string installLocation;  // "InstallLocation"
 };
 
-// Something a product's installation put on the machine.
-enum class InstalledItemKind {
-  File = 1,           // path: a file
-  Folder = 2,         // path: a folder the installation created
-  RegistryValue = 3,  // hive, path: the key, name: the value ("" = default)
-  RegistryKey = 4,    // hive, path: a key removed with all below it
-  Shortcut = 5,       // path: a .lnk file
-};
-
-struct InstalledItem {
-  InstalledItemKind kind = InstalledItemKind::File;
-  std::string path;  // Windows or host path, or the registry key
-  std::string name;  // the registry value's name
-  Hive hive = Hive::LocalMachine;
-  bool operator==(const InstalledItem&) const = default;
-};
-
 // A product code is a GUID in braces: 38 characters, hex digits and dashes.
 bool isProductCode(std::string_view code);
 
@@ -59,6 +43,8 @@ class WindowsInstaller {
 
   // Opens its own connection to machine.db on first use.
   explicit WindowsInstaller(const Machine& machine);
+  // Works through the caller's connection (and inside its transactions).
+  WindowsInstaller(const Machine& machine, MachineDatabase& database);
   ~WindowsInstaller();
   WindowsInstaller(const WindowsInstaller&) = delete;
   WindowsInstaller& operator=(const WindowsInstaller&) = delete;
@@ -85,6 +71,9 @@ class WindowsInstaller {
   // Registers a product, or updates one of that code (then its recorded
   // items stay). ERROR_INVALID_PARAMETER for a bad code or context.
   std::uint32_t addProduct(const MsiProduct& product);
+  // The same together with what its installation put on the machine, in one
+  // transaction: either both are recorded or neither.
+  std::uint32_t addProduct(const MsiProduct& product, const std::vector<InstalledItem>& items);
   // Records something the product's installation created.
   std::uint32_t recordInstalledItem(std::string_view code, const InstalledItem& item);
   // Configure-absent: deletes the recorded shortcuts and files (clearing
@@ -112,10 +101,10 @@ class WindowsInstaller {
   // Inside a transaction, with the code in upper case.
   std::uint32_t findProduct(const std::string& code, MsiProduct& product) const;
   std::vector<RecordedItem> recordedItems(const std::string& code) const;
-  bool removeItem(const InstalledItem& item, Registry& registry);
 
   const Machine& machine_;
-  mutable std::unique_ptr<MachineDatabase> database_;
+  mutable std::unique_ptr<MachineDatabase> own_;
+  mutable MachineDatabase* database_ = nullptr;
 };
 
 }  // namespace lv::platform

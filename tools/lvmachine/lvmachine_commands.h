@@ -23,5 +23,6 @@ struct CommandContext {
 
 int runReg(CommandContext& context);
 int runMsi(CommandContext& context);
+int runWindows(CommandContext& context);
 
 }  // namespace lvmachine

@@ -24,11 +24,15 @@ constexpr const char* kUsage =
     "  msi remove CODE                    configure the product to absent\n"
     "  path WINDOWS_PATH                  the host path of a machine path\n"
     "  env                                the machine's environment block\n"
+    "  windows                            open windows: handle, pid, title\n"
+    "  windows command TITLE ID           send a window a command (6 is Yes)\n"
+    "  windows close TITLE                close a window\n"
     "The machine is --machine DIR, else $LUMIVANT_MACHINE, else the default location.\n";
 
 int runInit(CommandContext& context) {
   if (!context.args.empty()) throw ToolError("init takes no arguments");
-  // A machine made before the database existed gets it now.
+  // A machine made before the database existed gets it now (and msiexec,
+  // when it had none, came with opening it).
   lv::platform::MachineDatabase database(context.machine);
   if (!database.isOpen()) throw ToolError("cannot open " + context.machine.databasePath().string());
   context.out << "Machine ready: " << context.machine.root().string() << "\n";
@@ -58,7 +62,7 @@ struct Command {
 // New subcommands get a row here.
 constexpr Command kCommands[] = {
     {"init", runInit}, {"reg", lvmachine::runReg}, {"msi", lvmachine::runMsi},
-    {"path", runPath}, {"env", runEnv},
+    {"path", runPath}, {"env", runEnv}, {"windows", lvmachine::runWindows},
 };
 
 }  // namespace
