@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "package_fixtures.h"
+#include "support/package_fixtures.h"
 #include "platform/command_log.h"
 #include "platform/files.h"
 #include "platform/machine_setup.h"

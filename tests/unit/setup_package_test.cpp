@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "package_fixtures.h"
+#include "support/package_fixtures.h"
 #include "platform/command_log.h"
 #include "platform/desktop_windows.h"
 #include "platform/package_installer.h"

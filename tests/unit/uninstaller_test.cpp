@@ -3,7 +3,7 @@
 #include <atomic>
 #include <thread>
 
-#include "package_fixtures.h"
+#include "support/package_fixtures.h"
 #include "platform/command_log.h"
 #include "platform/desktop_windows.h"
 #include "platform/registry.h"

@@ -7,7 +7,7 @@
 
 #include "platform/package.h"
 #include "platform/processes.h"
-#include "program_fixtures.h"
+#include "support/program_fixtures.h"
 
 namespace lv::test {
 
