@@ -5,7 +5,7 @@
 
 #include "app/wizard_pages.h"
 #include "components/batch_operations.h"
-#include "components/machine_component_actions.h"
+#include "components/actions/machine_component_actions.h"
 
 namespace lv::cli {
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "components/actions/machine_component_actions.h"
 #include "engine/download_and_install_component.h"
 #include "platform/win_types.h"
 #include "support/program_fixtures.h"
@@ -111,4 +112,29 @@ TEST(DownloadAndInstall, DeleteDownloadedFiles) {
   EXPECT_FALSE(fs::exists(x.host("a.zip")));
   EXPECT_FALSE(fs::exists(x.host("a.ziptmp")));
   EXPECT_TRUE(dialog.deleteDownloadedFiles());  // nothing left: still fine
+}
+
+TEST(DownloadAndInstall, RecordActionsDownloadAndDelete) {
+  World x;
+  x.server.serve("/lumivant/files/python 26/numpy.exe", "numpy");
+  x.server.start();
+  MachineComponentActions actions(x.w.context);
+  ComponentRecord present = x.record("present.exe");
+  test::writeFile(x.host("present.exe"), "x");
+  EXPECT_EQ(actions.downloadComponent(present, 1, 3), 1);
+  EXPECT_EQ(present.action(), "Downloaded");
+  EXPECT_EQ(x.server.requestCount(), 0u);
+  ComponentRecord numpy = x.record("numpy.exe");
+  EXPECT_EQ(actions.downloadComponent(numpy, 2, 3), 1);
+  EXPECT_EQ(test::readFile(x.host("numpy.exe")), "numpy");
+  ComponentRecord missing = x.record("missing.exe");
+  EXPECT_EQ(actions.downloadComponent(missing, 3, 3), -1);
+  EXPECT_EQ(missing.action(), "Download Error");
+
+  x.w.ui.clear();
+  EXPECT_EQ(actions.deleteComponentDownload(1, missing, 1), 1);  // nothing to delete
+  EXPECT_EQ(actions.deleteComponentDownload(1, numpy, 1), 1);
+  EXPECT_FALSE(fs::exists(x.host("numpy.exe")));
+  EXPECT_TRUE(x.w.ui.asked().empty() ||
+              x.w.ui.asked().back().text.find("Unable to delete") == std::string::npos);
 }

@@ -7,7 +7,7 @@
 #include "app/frame/component_install_header.h"
 #include "app/frame/dialog_units.h"
 #include "app/frame/wizard_sheet.h"
-#include "components/machine_component_actions.h"
+#include "components/actions/machine_component_actions.h"
 #include "platform/win_types.h"
 
 namespace lv {

@@ -1,7 +1,7 @@
 #pragma once
-// The record actions on the real machine: the probes detect; install,
-// download, removal and repair come with the engine and report failure
-// honestly until then, never success.
+// The record actions on the real machine: the probes detect, downloads go
+// through the download-and-install dialog; install, removal and repair report
+// failure honestly until they are built, never success.
 #include <memory>
 
 #include "app/base/app_context.h"
@@ -9,6 +9,9 @@
 #include "components/installation_probes.h"
 
 namespace lv {
+
+inline constexpr const char* kDeleteDownloadFailedPrefix = "Error - Unable to delete the old download file for the component '";
+inline constexpr const char* kDeleteDownloadFailedSuffix = "'. Please confirm whether the file is in use.";
 
 class MachineComponentActions : public ComponentActions {
  public:
