@@ -1,26 +1,20 @@
 #include "platform/package.h"
 
 #include <minizip/unzip.h>
-#include <minizip/zip.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <sstream>
 #include <system_error>
+
+#include "platform/zip_writer.h"
 
 namespace fs = std::filesystem;
 
 namespace lv::platform {
 
 namespace {
-
-// Pieces handed to zlib at a time; its length parameters are 32-bit.
-constexpr size_t kWritePiece = 1 << 20;
-
-// Every entry carries the same date, so that the same input gives the same bytes.
-constexpr int kEntryYear = 2012, kEntryMonth = 7, kEntryDay = 25;
 
 class ZipReader {
  public:
@@ -63,45 +57,6 @@ class ZipReader {
   }
 
   unzFile zip_;
-};
-
-class ZipWriter {
- public:
-  explicit ZipWriter(const fs::path& file) : zip_(zipOpen64(file.c_str(), APPEND_STATUS_CREATE)) {}
-  ~ZipWriter() {
-    if (zip_) zipClose(zip_, nullptr);
-  }
-  ZipWriter(const ZipWriter&) = delete;
-  ZipWriter& operator=(const ZipWriter&) = delete;
-
-  bool isOpen() const { return zip_ != nullptr; }
-
-  bool add(const std::string& name, std::string_view content) {
-    zip_fileinfo info{};
-    info.tmz_date.tm_year = kEntryYear;
-    info.tmz_date.tm_mon = kEntryMonth;
-    info.tmz_date.tm_mday = kEntryDay;
-    const int large = content.size() >= 0xFFFFFFFFu ? 1 : 0;
-    if (zipOpenNewFileInZip64(zip_, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                              Z_DEFAULT_COMPRESSION, large) != ZIP_OK) {
-      return false;
-    }
-    bool ok = true;
-    for (size_t at = 0; ok && at < content.size(); at += kWritePiece) {
-      const size_t n = std::min(kWritePiece, content.size() - at);
-      ok = zipWriteInFileInZip(zip_, content.data() + at, static_cast<unsigned>(n)) == ZIP_OK;
-    }
-    return zipCloseFileInZip(zip_) == ZIP_OK && ok;
-  }
-
-  bool close() {
-    const bool ok = zipClose(zip_, nullptr) == ZIP_OK;
-    zip_ = nullptr;
-    return ok;
-  }
-
- private:
-  zipFile zip_;
 };
 
 bool readHostFile(const fs::path& file, std::string& content) {

@@ -18,8 +18,6 @@ namespace lv::platform {
 
 namespace {
 
-constexpr const char* kNoVersion = "none";
-
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
 std::string withoutTrailingSeparators(std::string path) {
@@ -205,6 +203,9 @@ bool PackageInstaller::putFile(const PackageFile& file) {
     if (!writeFileVersion(files_.hostPath(target), *parseFileVersion(version))) {
       return fail("cannot stamp the version of " + target, lastError());
     }
+  }
+  if (!file.time.empty() && !files_.setLastWriteTime(target, *parsePackageFileTime(file.time))) {
+    return fail("cannot set the time of " + target, lastError());
   }
   return true;
 }

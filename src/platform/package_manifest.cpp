@@ -1,6 +1,7 @@
 #include "platform/package_manifest.h"
 
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 
 #include "platform/ini_file.h"
@@ -18,7 +19,6 @@ constexpr const char* kUninstallerSection = "Uninstaller";
 constexpr const char* kFilePrefix = "File";
 constexpr const char* kRegistryPrefix = "Registry";
 constexpr const char* kShortcutPrefix = "Shortcut";
-constexpr const char* kNoVersion = "none";
 constexpr const char* kInstallDirProperty = "[INSTALLDIR]";
 // Waits longer than a day are typing mistakes.
 constexpr long kLongestWaitMs = 24L * 60 * 60 * 1000;
@@ -31,7 +31,7 @@ struct SectionRules {
 const SectionRules kPackageKeys{kPackageSection,
                                 {"Kind", "ProductCode", "ProductName", "Version", "Context", "InstallDir",
                                  "SilentSwitch", "InteractiveWait", "FileVersion", "Payload"}};
-const SectionRules kFileKeys{kFilePrefix, {"Source", "Target", "Version"}};
+const SectionRules kFileKeys{kFilePrefix, {"Source", "Target", "Version", "Time"}};
 const SectionRules kRegistryKeys{kRegistryPrefix, {"Root", "Key", "Name", "Type", "Data"}};
 const SectionRules kUninstallKeys{
     kUninstallSection, {"Root", "Key", "DisplayName", "DisplayVersion", "UninstallString", "InstallLocation"}};
@@ -251,7 +251,7 @@ void readPackageSection(ManifestReader& r, PackageManifest& m) {
 
 void readLists(ManifestReader& r, PackageManifest& m) {
   for (const auto& s : r.listSections(kFilePrefix)) {
-    PackageFile f{r.text(s, "Source", true), r.text(s, "Target", true), r.text(s, "Version")};
+    PackageFile f{r.text(s, "Source", true), r.text(s, "Target", true), r.text(s, "Version"), r.text(s, "Time")};
     if (!f.source.empty()) {
       if (auto name = payloadName(f.source)) {
         f.source = *name;
@@ -261,6 +261,9 @@ void readLists(ManifestReader& r, PackageManifest& m) {
     }
     if (!f.version.empty() && f.version != kNoVersion && !parseFileVersion(f.version)) {
       r.fail(s, "Version=" + f.version + " is not a version like 1.2.3.4 (or none)");
+    }
+    if (!f.time.empty() && !parsePackageFileTime(f.time)) {
+      r.fail(s, "Time=" + f.time + " is not a time like 2012-08-25 09:26:00");
     }
     m.files.push_back(std::move(f));
   }
@@ -385,6 +388,25 @@ std::optional<PackageKind> parsePackageKind(std::string_view name) {
   return std::nullopt;
 }
 
+std::optional<std::int64_t> parsePackageFileTime(std::string_view text) {
+  // Exactly "YYYY-MM-DD HH:MM:SS".
+  constexpr std::string_view kShape = "0000-00-00 00:00:00";
+  if (text.size() != kShape.size()) return std::nullopt;
+  for (size_t i = 0; i < kShape.size(); ++i) {
+    const bool digit = std::isdigit(static_cast<unsigned char>(text[i])) != 0;
+    if (kShape[i] == '0' ? !digit : text[i] != kShape[i]) return std::nullopt;
+  }
+  auto number = [&](size_t at, size_t length) { return std::atoi(std::string(text.substr(at, length)).c_str()); };
+  const std::chrono::year_month_day date{std::chrono::year(number(0, 4)),
+                                         std::chrono::month(static_cast<unsigned>(number(5, 2))),
+                                         std::chrono::day(static_cast<unsigned>(number(8, 2)))};
+  const int hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
+  if (!date.ok() || hour > 23 || minute > 59 || second > 59) return std::nullopt;
+  const auto when = std::chrono::sys_days(date) + std::chrono::hours(hour) + std::chrono::minutes(minute) +
+                    std::chrono::seconds(second);
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(when.time_since_epoch()).count();
+}
+
 std::optional<PackageManifest> PackageManifest::parse(std::string_view text, std::string& error) {
   ManifestReader r(text);
   PackageManifest m;
@@ -424,6 +446,7 @@ std::string PackageManifest::format() const {
     w.key("Source", files[i].source);
     w.key("Target", files[i].target);
     w.key("Version", files[i].version);
+    w.key("Time", files[i].time);
   }
   for (size_t i = 0; i < registry.size(); ++i) {
     const auto& v = registry[i];

@@ -30,12 +30,22 @@ enum class PackageKind {
 const char* packageKindName(PackageKind kind);
 std::optional<PackageKind> parsePackageKind(std::string_view name);
 
+// A [File N] Version that means: no version stamp on this file.
+inline constexpr const char* kNoVersion = "none";
+
 struct PackageFile {
   std::string source;   // the entry below payload/, '/' separated
   std::string target;   // Windows path
   std::string version;  // a version to stamp on it; empty: the package's FileVersion; "none": no stamp
+  // Its last-write time, "2012-08-25 09:26:00" in UTC, as an installer
+  // keeps the times its cabinet carries; empty: the time it is written.
+  std::string time;
   bool operator==(const PackageFile&) const = default;
 };
+
+// A [File N] Time value in nanoseconds since 1970-01-01 UTC; nullopt when it
+// is not "YYYY-MM-DD HH:MM:SS" with a real date and time.
+std::optional<std::int64_t> parsePackageFileTime(std::string_view text);
 
 struct PackageRegistryValue {
   Hive hive = Hive::LocalMachine;

@@ -92,7 +92,7 @@ TEST(PackageManifest, FormatReadsBackToTheSameManifest) {
   msi.context = win::MSIINSTALLCONTEXT_USERUNMANAGED;
   msi.installDir = "C:\\Python26";
   msi.payloadFolder = "files/python";
-  msi.files = {{"python.exe", "[INSTALLDIR]python.exe", "2.6.6150.1001"}};
+  msi.files = {{"python.exe", "[INSTALLDIR]python.exe", "2.6.6150.1001", "2010-08-24 16:48:00"}};
   msi.registry = {{Hive::LocalMachine, "SOFTWARE\\Python\\PythonCore\\2.6\\InstallPath", "", win::REG_EXPAND_SZ,
                    " %SystemDrive%\\Python26\\ "}};
   msi.uninstallKey = {{Hive::LocalMachine, "[ProductCode]", "Python 2.6.6", "2.6.6150", "'quoted'", "[INSTALLDIR]"}};
@@ -134,6 +134,9 @@ TEST(PackageManifest, BadManifestsSayWhatIsWrongAndWhere) {
       {setup + "[File 1]\nSource=..\\..\\etc\\passwd\nTarget=C:\\a\n", "must be a path inside the payload folder"},
       {setup + "[File 1]\nSource=a\nTarget=[INSTALLDIR]a\n", "[File] uses [INSTALLDIR] but [Package] has no InstallDir"},
       {setup + "[File 2]\nSource=a\nTarget=C:\\a\nVersion=new\n", "[File 2] Version=new is not a version"},
+      {setup + "[File 1]\nSource=a\nTarget=C:\\a\nTime=2012-02-30 10:00:00\n", "Time=2012-02-30 10:00:00 is not a time"},
+      {setup + "[File 1]\nSource=a\nTarget=C:\\a\nTime=2012-08-25 24:00:00\n", "Time=2012-08-25 24:00:00 is not a time"},
+      {setup + "[File 1]\nSource=a\nTarget=C:\\a\nTime=2012-8-25 09:26:00\n", "Time=2012-8-25 09:26:00 is not a time"},
       {setup + "[Registry 1]\nRoot=HKCR\nKey=X\n", "Root=HKCR is neither HKLM nor HKCU"},
       {setup + "[Registry 1]\nKey=X\nType=REG_BINARY\n", "Type=REG_BINARY is none of REG_SZ"},
       {setup + "[Registry 1]\nKey=X\nType=REG_DWORD\nData=4294967296\n", "Data=4294967296 is not a DWORD"},

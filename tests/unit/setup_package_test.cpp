@@ -145,3 +145,20 @@ TEST(SetupPackage, InstallsIntoAHostFolderAndRemovesIt) {
   EXPECT_FALSE(fs::exists(p.w.dir.path() / "host folder"));
   EXPECT_TRUE(fs::exists(p.w.dir.path()));
 }
+
+TEST(SetupPackage, InstalledFilesKeepTheTimesTheManifestGives) {
+  PackageWorld p;
+  p.writePackage("C:\\Data\\tools.exe",
+                 "[Package]\nKind=setup\nProductName=Tools\nVersion=1\nInstallDir=C:\\Tools\n"
+                 "[File 1]\nSource=a.dll\nTarget=[INSTALLDIR]a.dll\nTime=2012-08-25 09:26:02\n"
+                 "[File 2]\nSource=a.dll\nTarget=[INSTALLDIR]b.dll\nVersion=1.2.3.4\nTime=1999-12-31 23:59:58\n",
+                 {{"a.dll", "MZ a"}});
+  ASSERT_EQ(spawnProcess(p.machine(), win::_P_WAIT, "C:\\Data\\tools.exe", {" "}), 0);
+  lv::platform::Files files(p.machine());
+  // Seconds since 1970-01-01 UTC of the two times.
+  for (const auto& [path, seconds] : {std::pair{"C:\\Tools\\a.dll", 1345886762LL}, {"C:\\Tools\\b.dll", 946684798LL}}) {
+    const auto found = files.find(path);
+    ASSERT_EQ(found.size(), 1u) << path;
+    EXPECT_EQ(found[0].lastWriteTime, seconds * 1000000000LL) << path;
+  }
+}
