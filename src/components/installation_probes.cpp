@@ -23,9 +23,6 @@ namespace {
 constexpr int kContexts[] = {win::MSIINSTALLCONTEXT_MACHINE, win::MSIINSTALLCONTEXT_USERMANAGED,
                              win::MSIINSTALLCONTEXT_USERUNMANAGED};
 constexpr const char* kPythonPrefix = "Python 2.6";
-constexpr const char* kPywin32DisplayName = "Python 2.6 pywin32-216";
-constexpr const char* kScipyDisplayName = "Python 2.6 scipy-0.9.0";
-constexpr const char* kNumpyDisplayName = "Python 2.6 numpy-1.6.1";
 
 std::string uninstallKey(std::string_view name) { return format(kUninstallKeyFormat, std::string(name)); }
 
@@ -264,9 +261,9 @@ static Detection detectionFor(const InstallationProbes& p, const std::string& na
   auto openCvIncomplete = [&p, setIncomplete](const char* sub, std::vector<std::string> (*set)()) {
     auto files = setIncomplete(sub, set);
     return Rule{[&p, files] {
-                  return files() || !p.displayNameEquals(uk::kNumpy, kNumpyDisplayName) ||
+                  return files() || !p.displayNameEquals(uk::kNumpy, display_name::kNumpy) ||
                          !p.isMsiProductInstalled(product_code::kPython266) ||
-                         !p.displayNameEquals(uk::kPywin32, kPywin32DisplayName) ||
+                         !p.displayNameEquals(uk::kPywin32, display_name::kPywin32) ||
                          !p.uninstallKeyExists(uk::kPyserial);
                 },
                 kIncompleteModule};
@@ -289,10 +286,10 @@ static Detection detectionFor(const InstallationProbes& p, const std::string& na
        {[&p] { return p.countPython26Products() > 0; },
         {Rule{[&p] { return p.countPython26Products() > 1; }, kMultipleVersions},
          Rule{[&p] { return !p.isMsiProductInstalled(product_code::kPython266); }, kVersionMismatch}}}},
-      {cn::kPywin32, {key(uk::kPywin32), {noPython, displayNameDiffers(uk::kPywin32, kPywin32DisplayName)}}},
+      {cn::kPywin32, {key(uk::kPywin32), {noPython, displayNameDiffers(uk::kPywin32, display_name::kPywin32)}}},
       {cn::kPyserial, {key(uk::kPyserial), {noPython}}},
-      {cn::kScipy, {key(uk::kScipy), {noPython, displayNameDiffers(uk::kScipy, kScipyDisplayName)}}},
-      {cn::kNumpy, {key(uk::kNumpy), {noPython, displayNameDiffers(uk::kNumpy, kNumpyDisplayName)}}},
+      {cn::kScipy, {key(uk::kScipy), {noPython, displayNameDiffers(uk::kScipy, display_name::kScipy)}}},
+      {cn::kNumpy, {key(uk::kNumpy), {noPython, displayNameDiffers(uk::kNumpy, display_name::kNumpy)}}},
       {cn::kOpenCv11, {key(uk::kOpenCv11), {}}},
       {cn::kCtypesOpenCv,
        {key(uk::kCtypesOpenCv),
@@ -303,7 +300,7 @@ static Detection detectionFor(const InstallationProbes& p, const std::string& na
       {cn::kIpp,
        {runtimeFolder("IPP924"), {Rule{setIncomplete("IPP924", &InstallationProbes::ippFiles), kIncompleteModule}}}},
       {cn::kVirovoDer, {[setIncomplete] { return !setIncomplete("Python", &InstallationProbes::virovoDerFiles)(); }, {}}},
-      {cn::kCameraDriver, {runtimeFolder("MemCamClient.dll"), {}}},
+      {cn::kCameraDriver, {runtimeFolder(kCameraDriverFile), {}}},
       {cn::kSentinel, {product(product_code::kSentinel), {nameDiffers(product_code::kSentinel, cn::kSentinel)}}},
       {cn::kRuntime, {product(product_code::kRuntime), {nameDiffers(product_code::kRuntime, cn::kRuntime)}}},
       {cn::kPrismetSdk,

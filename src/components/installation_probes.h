@@ -59,8 +59,17 @@ inline constexpr const char* kOpenCv11 = "Open Source Computer Vision Library_is
 inline constexpr const char* kTightVnc = "TightVNC";
 }  // namespace uninstall_key
 
+// The "DisplayName" the probes expect in the Uninstall keys of these packages.
+namespace display_name {
+inline constexpr const char* kPywin32 = "Python 2.6 pywin32-216";
+inline constexpr const char* kScipy = "Python 2.6 scipy-0.9.0";
+inline constexpr const char* kNumpy = "Python 2.6 numpy-1.6.1";
+}  // namespace display_name
+
 inline constexpr const char* kUninstallKeyFormat = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\%s";
 inline constexpr const char* kDotNetKey = "SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v2.0.50727";
+// The camera driver is this one file directly in the runtime's folder.
+inline constexpr const char* kCameraDriverFile = "MemCamClient.dll";
 inline constexpr const char* kControllerVersionText = "PX Controller 1.0.0.1(3587)";
 inline constexpr const char* kTightVncVersion = "2.5.2.0";
 
