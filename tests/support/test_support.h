@@ -44,8 +44,9 @@ std::string readFile(const std::filesystem::path& path);
 // A child process of a test, killed when the test ends.
 class ChildProcess {
  public:
+  // With an `output` file, the child's standard output and error go there.
   ChildProcess(const std::string& program, const std::vector<std::string>& args,
-               const std::vector<std::string>& extraEnvironment = {});
+               const std::vector<std::string>& extraEnvironment = {}, const std::filesystem::path& output = {});
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
@@ -53,6 +54,8 @@ class ChildProcess {
   bool running();
   // The exit status once it ended (-1 while it runs or when it was killed).
   int waitExit(std::chrono::milliseconds timeout);
+  // Asks it to end, as Ctrl+C (SIGINT) or a shutdown (SIGTERM) does.
+  void signal(int number);
   void kill();
 
  private:
