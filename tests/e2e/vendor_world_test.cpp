@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "app/wizard_pages.h"
+#include "components/installation_probes.h"
+#include "engine/download_and_install_component.h"
+#include "platform/win_types.h"
+#include "support/child_processes.h"
+#include "support/package_fixtures.h"
+#include "support/repository_fixtures.h"
+
+namespace fs = std::filesystem;
+using namespace lv;
+
+namespace {
+
+constexpr const char* kExe = "LumivantVisionSoftware_9_3_0_526_Installer_120825.exe";
+
+// The pages whose rows are components (the others name list files and notes).
+bool isComponentPage(std::string_view pageName) {
+  for (const char* name : {"Prerequisites", "CoreComponents", "Extensions", "Modules", "Utilities", "CameraDrivers"}) {
+    if (pageName == name) return true;
+  }
+  return false;
+}
+
+// Every component row of those pages once, in page order: prerequisites,
+// then the runtime, before anything that lives in its folder.
+std::vector<const ComponentRow*> componentRows() {
+  std::vector<const ComponentRow*> rows;
+  std::set<std::string> seen;
+  for (const auto& page : wizardPages()) {
+    if (!isComponentPage(page.pageName)) continue;
+    for (const auto& row : page.rows) {
+      if (seen.insert(row.componentName).second) rows.push_back(&row);
+    }
+  }
+  return rows;
+}
+
+std::string statusEntry(const std::string& name, const std::string& state) {
+  return "{\"name\": \"" + name + "\", \"state\": \"" + state + "\"}";
+}
+
+// Where the installer unpacks each archive component (R: the runtime's
+// folder, P: Program Files).
+std::string archiveTarget(const InstallationProbes& probes, const std::string& component) {
+  std::string runtime, programFiles;
+  probes.runtimeInstallFolder(runtime);
+  probes.programFilesFolder(programFiles);
+  const std::map<std::string, std::string> targets = {
+      {component_name::kOpenCv231, runtime + "OpenCV23"},
+      {component_name::kOpenCv242, runtime + "OpenCV242"},
+      {component_name::kIpp, runtime + "IPP924"},
+      {component_name::kVirovoDer, runtime + "Python"},
+      {component_name::kCameraDriver, runtime},
+      {component_name::kController, programFiles + "\\Norvanta AS\\PX Controller"},
+  };
+  return targets.at(component);
+}
+
+}  // namespace
+
+// The repository served by lvrepo on a fresh machine: every component is
+// fetched by the installer's own download dialog and installed as its row
+// says (installers run by it, archives unpacked into their folders), and
+// then reads "Installed", to the probes and to the status command.
+TEST(VendorWorld, EveryComponentInstallsFromTheServedRepository) {
+  test::ServedRepository served;
+  test::PackageWorld p;
+  p.w.context.servers = {served.service.mainUrl(), served.service.secondUrl()};
+  InstallationProbes probes(p.machine());
+  const auto rows = componentRows();
+  EXPECT_EQ(rows.size(), 21u);
+  for (const ComponentRow* row : rows) {
+    SCOPED_TRACE(row->componentName);
+    std::vector<RowSinks> sinks(1);
+    const ComponentRecord record = buildComponentRecord(p.w.context, *row, sinks[0]);
+    const bool archive = std::string_view(row->fileName).ends_with(".zip");
+    DDownloadAndInstallComponent dialog(p.w.context, 1, 1, record, archive, false, true);
+    ASSERT_EQ(dialog.DoModal(), win::IDOK);
+    if (archive) {
+      ASSERT_TRUE(test::unpack(p.machine(), p.w.machine->hostPath(dialog.targetPath()),
+                               p.w.machine->hostPath(archiveTarget(probes, row->componentName))));
+    }
+    ASSERT_TRUE(probes.isComponentInstalled(record));
+    probes.getComponentState(record);
+    EXPECT_EQ(record.state(), "Installed");
+  }
+  EXPECT_TRUE(p.w.ui.asked().empty());
+
+  const auto status = test::runTool(kExe, {"--machine", p.w.machineDir.string(), "status", "--json"}, p.w.dir.path());
+  ASSERT_EQ(status.status, 0) << status.err;
+  for (const ComponentRow* row : rows) {
+    EXPECT_NE(status.out.find(statusEntry(row->componentName, "Installed")), std::string::npos) << row->componentName;
+  }
+}
+
+// The whole flow through the installer's unattended front end.
+TEST(VendorWorld, TheInstallCommandInstallsEveryComponent) {
+  GTEST_SKIP() << "the install command (<exe> --machine M --server URL --server2 URL2 install NAME...) is not on "
+                  "main yet; this test is written against its documented interface";
+  test::ServedRepository served;
+  test::TempDir dir;
+  const fs::path machine = dir.path() / "machine";
+  const fs::path app = dir.path() / "app";
+  fs::create_directories(app);
+  fs::copy_file(LV_INSTALLER_EXE, app / kExe);
+  test::EnvironmentOverride tools(platform::kToolsVariable, std::string(LV_BIN_DIR));
+  std::vector<std::string> args{"--machine", machine.string(),           "--server", served.service.mainUrl(),
+                                "--server2", served.service.secondUrl(), "install"};
+  for (const ComponentRow* row : componentRows()) args.push_back(row->componentName);
+  // The copy in its own folder keeps its download cache there.
+  const fs::path output = dir.path() / "install.out";
+  test::ChildProcess install((app / kExe).string(), args, {}, output);
+  EXPECT_EQ(install.waitExit(std::chrono::minutes(10)), 0) << test::readFile(output);
+
+  const auto status = test::runTool(kExe, {"--machine", machine.string(), "status", "--json"}, dir.path());
+  ASSERT_EQ(status.status, 0) << status.err;
+  for (const ComponentRow* row : componentRows()) {
+    EXPECT_NE(status.out.find(statusEntry(row->componentName, "Installed")), std::string::npos) << row->componentName;
+  }
+}
