@@ -30,25 +30,18 @@ struct ServedTree {
   }
 };
 
-std::pair<std::string, int> hostAndPort(const std::string& url) {
-  const auto colon = url.rfind(':');
-  return {url.substr(7, colon - 7), std::stoi(url.substr(colon + 1))};
-}
-
 }  // namespace
 
 TEST(RepositoryServer, ServesFilesOfBothHostsWithTheirLength) {
   ServedTree t;
   test::RepositoryService service(t.folder);
-  const auto [host, port] = hostAndPort(service.mainUrl());
-  httplib::Client main(host, port);
+  httplib::Client main(service.mainUrl());
   auto got = main.Get("/lumivant/files/python%2026/numpy%20(1.6).exe");
   ASSERT_TRUE(got);
   EXPECT_EQ(got->status, 200);
   EXPECT_EQ(got->get_header_value("Content-Length"), std::to_string(t.body.size()));
   EXPECT_TRUE(got->body == t.body);
-  const auto [host2, port2] = hostAndPort(service.secondUrl());
-  auto second = httplib::Client(host2, port2).Get("/files/bionic.zip");
+  auto second = httplib::Client(service.secondUrl()).Get("/files/bionic.zip");
   ASSERT_TRUE(second);
   EXPECT_EQ(second->body, "second host");
 
@@ -64,8 +57,7 @@ TEST(RepositoryServer, ServesFilesOfBothHostsWithTheirLength) {
 TEST(RepositoryServer, AnswersNotFoundForWhatIsNoFileOfItsTree) {
   ServedTree t;
   test::RepositoryService service(t.folder);
-  const auto [host, port] = hostAndPort(service.mainUrl());
-  httplib::Client main(host, port);
+  httplib::Client main(service.mainUrl());
   for (const char* path : {"/lumivant/../../secret.txt", "/lumivant/%2e%2e/%2E%2E/secret.txt", "/..%2fsecret.txt",
                            "/lumivant/files/", "/lumivant", "/link.txt", "/missing.exe", "/files/bionic.zip",
                            "/lumivant\\files\\python 26\\numpy (1.6).exe"}) {
@@ -85,12 +77,11 @@ TEST(RepositoryServer, EndsCleanlyOnInterruptAndTermination) {
     SCOPED_TRACE(number);
     ServedTree t;
     test::RepositoryService service(t.folder, {"--log"});
-    const auto [host, port] = hostAndPort(service.mainUrl());
-    ASSERT_TRUE(httplib::Client(host, port).Get("/link.txt"));
+    ASSERT_TRUE(httplib::Client(service.mainUrl()).Get("/link.txt"));
     service.process().signal(number);
     EXPECT_EQ(service.process().waitExit(std::chrono::seconds(10)), 0);
     EXPECT_NE(service.output().find("main: GET /link.txt 404"), std::string::npos) << service.output();
-    EXPECT_FALSE(httplib::Client(host, port).Get("/link.txt"));
+    EXPECT_FALSE(httplib::Client(service.mainUrl()).Get("/link.txt"));
   }
 }
 

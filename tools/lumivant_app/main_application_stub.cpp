@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/text.h"
+#include "vendor/profile_archive.h"
 
 namespace fs = std::filesystem;
 
@@ -14,10 +15,11 @@ namespace lv::stub {
 
 namespace {
 
-constexpr const char* kProfileFile = "Lumivant.Lpb";
-constexpr const char* kSettingsFile = "General.Ini";
-constexpr const char* kSettingsSection = "Identification";
-constexpr const char* kVersionKey = "VersionLabel";
+// A profile as the vendor publishes it.
+using vendor::kProfileFile;
+constexpr const char* kSettingsFile = vendor::kProfileSettingsFile;
+constexpr const char* kSettingsSection = vendor::kProfileSettingsSection;
+constexpr const char* kVersionKey = vendor::kProfileVersionKey;
 constexpr std::size_t kValueBuffer = 1024;
 
 // The value after a prefix such as "System=" (ignoring case), or nullopt.
