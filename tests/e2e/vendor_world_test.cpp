@@ -99,12 +99,16 @@ TEST(VendorWorld, EveryComponentInstallsFromTheServedRepository) {
   }
 }
 
-// The whole flow through the installer's unattended front end.
+// The whole flow through the installer's unattended front end, written
+// against the install command's interface: "install NAME...", exit status 0
+// when every named component ends "Installed".
 TEST(VendorWorld, TheInstallCommandInstallsEveryComponent) {
-  GTEST_SKIP() << "the install command (<exe> --machine M --server URL --server2 URL2 install NAME...) is not on "
-                  "main yet; this test is written against its documented interface";
-  test::ServedRepository served;
   test::TempDir dir;
+  const auto help = test::runTool(kExe, {"--help"}, dir.path());
+  if (help.out.find("\n  install NAME") == std::string::npos) {
+    GTEST_SKIP() << "this installer build has no install command yet";
+  }
+  test::ServedRepository served;
   const fs::path machine = dir.path() / "machine";
   const fs::path app = dir.path() / "app";
   fs::create_directories(app);
