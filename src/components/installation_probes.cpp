@@ -300,7 +300,7 @@ static Detection detectionFor(const InstallationProbes& p, const std::string& na
       {cn::kIpp,
        {runtimeFolder("IPP924"), {Rule{setIncomplete("IPP924", &InstallationProbes::ippFiles), kIncompleteModule}}}},
       {cn::kVirovoDer, {[setIncomplete] { return !setIncomplete("Python", &InstallationProbes::virovoDerFiles)(); }, {}}},
-      {cn::kCameraDriver, {runtimeFolder(kCameraDriverFile), {}}},
+      {cn::kCameraDriver, {runtimeFolder("MemCamClient.dll"), {}}},
       {cn::kSentinel, {product(product_code::kSentinel), {nameDiffers(product_code::kSentinel, cn::kSentinel)}}},
       {cn::kRuntime, {product(product_code::kRuntime), {nameDiffers(product_code::kRuntime, cn::kRuntime)}}},
       {cn::kPrismetSdk,

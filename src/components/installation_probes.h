@@ -68,8 +68,6 @@ inline constexpr const char* kNumpy = "Python 2.6 numpy-1.6.1";
 
 inline constexpr const char* kUninstallKeyFormat = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\%s";
 inline constexpr const char* kDotNetKey = "SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v2.0.50727";
-// The camera driver is this one file directly in the runtime's folder.
-inline constexpr const char* kCameraDriverFile = "MemCamClient.dll";
 inline constexpr const char* kControllerVersionText = "PX Controller 1.0.0.1(3587)";
 inline constexpr const char* kTightVncVersion = "2.5.2.0";
 

@@ -16,6 +16,10 @@
 
 namespace lv::vendor {
 
+// The camera driver's archive holds this one file, which the installer
+// unpacks into the runtime's folder.
+inline constexpr const char* kCameraDriverFile = "MemCamClient.dll";
+
 struct ComponentPayload {
   const char* componentName;
   // Writes `file` (the row's file in its server folder); false with `error`.

@@ -97,3 +97,14 @@ TEST(MainApplicationStub, AnArchiveWithoutAProfileVersionLeavesTheProfileAsItWas
   ASSERT_EQ(s.log().size(), 1u);
   EXPECT_TRUE(s.log()[0].starts_with("upgrade failed\t" + kProfile)) << s.log()[0];
 }
+
+// Nobody is left to close it when a test's machine is removed: it ends.
+TEST(MainApplicationStub, EndsWhenItsMachineIsRemoved) {
+  StubWorld s;
+  test::ChildProcess stub(kProgram, {"--no-window"},
+                          {std::string(platform::Machine::kMachineVariable) + "=" + s.w.machineDir.string()});
+  platform::DesktopWindows windows(*s.w.machine);
+  ASSERT_TRUE(test::waitFor([&] { return windows.findWindow(kWindowTitle) != 0; }));
+  fs::remove_all(s.w.machineDir);
+  EXPECT_EQ(stub.waitExit(std::chrono::seconds(10)), 0);
+}

@@ -202,7 +202,7 @@ TEST(VendorPackages, ArchivesHoldExactlyTheFileSetsTheProbesTest) {
       {component_name::kOpenCv231, InstallationProbes::openCv231Files()},
       {component_name::kOpenCv242, InstallationProbes::openCv242Files()},
       {component_name::kVirovoDer, InstallationProbes::virovoDerFiles()},
-      {component_name::kCameraDriver, {kCameraDriverFile}},
+      {component_name::kCameraDriver, {vendor::kCameraDriverFile}},
       {component_name::kController, InstallationProbes::controllerFiles()},
   };
   VendorWorld v;

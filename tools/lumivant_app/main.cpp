@@ -7,7 +7,8 @@
 // The machine is $LUMIVANT_MACHINE (set for every program the machine
 // starts), else --machine, else the default one. An open program stays until
 // its window is closed: its Qt window, or the machine's window of that
-// title (`lvmachine windows close "Lumivant 9.3"`), or SIGINT/SIGTERM.
+// title (`lvmachine windows close "Lumivant 9.3"`), or SIGINT/SIGTERM, or
+// until its machine is removed.
 // Without a display it runs as with --no-window.
 #include <QApplication>
 #include <QLabel>
@@ -50,13 +51,16 @@ std::shared_ptr<lv::platform::Machine> openMachine(const Request& request) {
                                                              : fs::path(request.machine));
 }
 
-// Whether the machine's window got WM_CLOSE (or the process a stop signal).
-bool closeRequested(lv::platform::OwnWindow& window, std::chrono::milliseconds wait) {
+// Whether the machine's window got WM_CLOSE, or the process a stop signal.
+// A machine that has gone (a test's, removed at its end) ends the program too.
+bool closeRequested(const lv::platform::Machine& machine, lv::platform::OwnWindow& window,
+                    std::chrono::milliseconds wait) {
   auto message = window.waitForMessage(wait);
-  return stopRequested || (message && message->message == lv::win::WM_CLOSE);
+  return stopRequested || (message && message->message == lv::win::WM_CLOSE) || !fs::exists(machine.databasePath());
 }
 
-int runWindow(int argc, char** argv, const std::string& profileText, lv::platform::OwnWindow& window) {
+int runWindow(int argc, char** argv, const std::string& profileText, const lv::platform::Machine& machine,
+              lv::platform::OwnWindow& window) {
   QApplication application(argc, argv);
   QWidget main;
   main.setWindowTitle(lv::stub::kWindowTitle);
@@ -68,7 +72,7 @@ int runWindow(int argc, char** argv, const std::string& profileText, lv::platfor
   main.show();
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (closeRequested(window, std::chrono::milliseconds(0))) application.quit();
+    if (closeRequested(machine, window, std::chrono::milliseconds(0))) application.quit();
   });
   poll.start(100);
   return application.exec();
@@ -111,10 +115,10 @@ int main(int argc, char** argv) {
     lv::platform::OwnWindow window(windows, lv::stub::kWindowTitle);
     int status = 0;
     if (request->noWindow || !hasDisplay()) {
-      while (!closeRequested(window, std::chrono::milliseconds(200))) {
+      while (!closeRequested(*machine, window, std::chrono::milliseconds(200))) {
       }
     } else {
-      status = runWindow(argc, argv, profileText, window);
+      status = runWindow(argc, argv, profileText, *machine, window);
     }
     stub.record({"close"});
     return status;
