@@ -4,6 +4,7 @@
 
 #include "app/lumivant_prismet_sdk_installer_app.h"
 #include "cli/console_user_interface.h"
+#include "cli/download_command.h"
 #include "cli/status_command.h"
 
 namespace lv::cli {
@@ -11,6 +12,8 @@ namespace lv::cli {
 const std::vector<Command>& allCommands() {
   static const std::vector<Command> commands = {
       {"status", "status [--json]", "every page's components with their state on this machine", &runStatus},
+      {"download", "download --all | download NAME... [--on-failure retry|ignore|ignore-all|quit]",
+       "downloads the components' files into the cache beside the installer", &runDownload},
   };
   return commands;
 }
@@ -29,7 +32,7 @@ int runCommand(std::shared_ptr<platform::Machine> machine, const CommandLine& co
     std::fprintf(stderr, "Unknown command '%s'.\n", commandLine.command.c_str());
     return 2;
   }
-  ConsoleUserInterface ui(commandLine.answer);
+  ConsoleUserInterface ui(commandLine.answer, commandLine.onFailure);
   CLumivantPrismetSDKInstallerApp app(std::move(machine), &ui, exePath, std::move(servers));
   // The single-instance rule holds for commands as for the wizard.
   if (!app.mayStart()) return 1;

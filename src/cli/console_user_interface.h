@@ -2,6 +2,7 @@
 // The user interface of the command line: messages go to the terminal,
 // questions are answered by --yes/--no or asked on the terminal.
 #include <mutex>
+#include <string>
 
 #include "app/base/user_interface.h"
 
@@ -10,7 +11,10 @@ namespace lv::cli {
 class ConsoleUserInterface : public UserInterface {
  public:
   // `answer`: IDYES or IDNO for every question, or 0 to ask.
-  explicit ConsoleUserInterface(int answer) : answer_(answer) {}
+  // `onFailure`: the fixed choice after a failed download ("retry",
+  // "ignore", "ignore-all", "quit"), or empty to ask.
+  explicit ConsoleUserInterface(int answer, std::string onFailure = {})
+      : answer_(answer), onFailure_(std::move(onFailure)) {}
   int messageBox(std::string_view text, std::string_view caption, unsigned style) override;
   // Asked on the terminal; without one the batch stops (Quit).
   DownloadFailureChoice askDownloadFailure(std::string_view text) override;
@@ -21,6 +25,7 @@ class ConsoleUserInterface : public UserInterface {
 
  private:
   int answer_;
+  std::string onFailure_;
   std::mutex mutex_;
 };
 

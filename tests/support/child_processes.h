@@ -43,11 +43,10 @@ struct ToolRun {
   std::string err;
 };
 
-// Runs build/bin/<tool> with `args`; stdout and stderr go to files in
+// Runs the program `exe` with `args`; stdout and stderr go to files in
 // `scratch`. $LUMIVANT_MACHINE is taken away so that only --machine counts.
-inline ToolRun runTool(const std::string& tool, const std::vector<std::string>& args,
-                       const std::filesystem::path& scratch) {
-  const std::string exe = std::string(LV_BIN_DIR) + "/" + tool;
+inline ToolRun runProgram(const std::string& exe, const std::vector<std::string>& args,
+                          const std::filesystem::path& scratch) {
   const auto outFile = scratch / "tool.out";
   const auto errFile = scratch / "tool.err";
   pid_t pid = ::fork();
@@ -69,6 +68,11 @@ inline ToolRun runTool(const std::string& tool, const std::vector<std::string>& 
   run.out = readFile(outFile);
   run.err = readFile(errFile);
   return run;
+}
+
+inline ToolRun runTool(const std::string& tool, const std::vector<std::string>& args,
+                       const std::filesystem::path& scratch) {
+  return runProgram(std::string(LV_BIN_DIR) + "/" + tool, args, scratch);
 }
 
 }  // namespace lv::test

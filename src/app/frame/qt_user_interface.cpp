@@ -12,6 +12,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/frame/download_error_handling_option.h"
 #include "app/frame/progress_dialog.h"
 #include "platform/win_types.h"
 
@@ -50,20 +51,11 @@ int showMessageBox(const QString& text, const QString& caption, unsigned style) 
 }
 
 DownloadFailureChoice showDownloadFailure(const QString& text) {
-  QMessageBox box(QApplication::activeWindow());
-  box.setWindowTitle("Unabe to Download Component");
-  box.setText(text);
-  QPushButton* retry = box.addButton("Retry", QMessageBox::AcceptRole);
-  QPushButton* ignore = box.addButton("Ignore", QMessageBox::AcceptRole);
-  QPushButton* ignoreAll = box.addButton("Ignore All", QMessageBox::AcceptRole);
-  QPushButton* quit = box.addButton("Quit", QMessageBox::RejectRole);
-  box.exec();
-  QAbstractButton* clicked = box.clickedButton();
-  if (clicked == retry) return DownloadFailureChoice::Retry;
-  if (clicked == ignore) return DownloadFailureChoice::Ignore;
-  if (clicked == ignoreAll) return DownloadFailureChoice::IgnoreAll;
-  if (clicked == quit) return DownloadFailureChoice::Quit;
-  return DownloadFailureChoice::Closed;
+  DDownloadErrorHandlingOption dialog(QApplication::activeWindow());
+  dialog.message = text;
+  dialog.choice = DDownloadErrorHandlingOption::kNone;
+  const int result = dialog.DoModal();
+  return DDownloadErrorHandlingOption::toChoice(result, dialog.choice);
 }
 
 // The network password dialog: the site, a user name and a hidden password.
