@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/lumivant_prismet_sdk_installer_app.h"
+#include "cli/component_commands.h"
 #include "cli/console_user_interface.h"
 #include "cli/status_command.h"
 
@@ -11,6 +12,13 @@ namespace lv::cli {
 const std::vector<Command>& allCommands() {
   static const std::vector<Command> commands = {
       {"status", "status [--json]", "every page's components with their state on this machine", &runStatus},
+      {"install", "install NAME... [--yes|--no]",
+       "downloads and installs the named components in that order, repairing broken ones first when allowed",
+       &runInstall},
+      {"uninstall", "uninstall NAME...", "removes the named components, the last named first", &runUninstall},
+      {"repair", "repair [NAME...] [--yes|--no]",
+       "repairs and reinstalls the broken ones among the named components (without names: all of them)",
+       &runRepair},
   };
   return commands;
 }
