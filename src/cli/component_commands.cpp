@@ -121,6 +121,19 @@ void runBatch(AppContext& context, nvInstallManagerBase& table, Body body) {
   context.setUserInterface(&ui);
 }
 
+// A command on the components named on its command line: `run` over their
+// table, then each must end in the state `wanted`.
+template <typename Run>
+int runOnNamed(AppContext& context, const CommandLine& commandLine, const char* command, const char* usage,
+               const char* wanted, Run run) {
+  std::vector<const ComponentRow*> rows;
+  if (!requiredRows(command, usage, commandLine, rows)) return kUsageError;
+  Selection selection;
+  selection.fill(context, rows);
+  runBatch(context, selection.table, [&](BatchOperations& batch) { run(batch, selection.table); });
+  return report(selection.table, wanted);
+}
+
 constexpr const char* kInstallUsage = "install NAME... [--yes|--no]";
 constexpr const char* kUninstallUsage = "uninstall NAME...";
 constexpr const char* kRepairUsage = "repair [NAME...] [--yes|--no]";
@@ -128,23 +141,17 @@ constexpr const char* kRepairUsage = "repair [NAME...] [--yes|--no]";
 }  // namespace
 
 int runInstall(AppContext& context, const CommandLine& commandLine) {
-  std::vector<const ComponentRow*> rows;
-  if (!requiredRows("install", kInstallUsage, commandLine, rows)) return kUsageError;
-  Selection selection;
-  selection.fill(context, rows);
-  runBatch(context, selection.table,
-           [&](BatchOperations& batch) { batch.installRange(selection.table, 0, selection.table.count() - 1); });
-  return report(selection.table, state_text::kInstalled);
+  return runOnNamed(context, commandLine, "install", kInstallUsage, state_text::kInstalled,
+                    [](BatchOperations& batch, nvInstallManagerBase& table) {
+                      batch.installRange(table, 0, table.count() - 1);
+                    });
 }
 
 int runUninstall(AppContext& context, const CommandLine& commandLine) {
-  std::vector<const ComponentRow*> rows;
-  if (!requiredRows("uninstall", kUninstallUsage, commandLine, rows)) return kUsageError;
-  Selection selection;
-  selection.fill(context, rows);
-  runBatch(context, selection.table,
-           [&](BatchOperations& batch) { batch.uninstallRange(selection.table, 0, selection.table.count() - 1); });
-  return report(selection.table, state_text::kNotInstalled);
+  return runOnNamed(context, commandLine, "uninstall", kUninstallUsage, state_text::kNotInstalled,
+                    [](BatchOperations& batch, nvInstallManagerBase& table) {
+                      batch.uninstallRange(table, 0, table.count() - 1);
+                    });
 }
 
 int runRepair(AppContext& context, const CommandLine& commandLine) {

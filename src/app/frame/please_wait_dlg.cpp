@@ -31,7 +31,8 @@ void DPleaseWaitDlg::showNow() {
   move(area.center() - rect().center());
   show();
   raise();
-  QApplication::processEvents();
+  // Painted now; what the user does meanwhile waits, as the step blocks anyway.
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 }  // namespace lv
