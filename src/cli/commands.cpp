@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/lumivant_prismet_sdk_installer_app.h"
+#include "cli/component_commands.h"
 #include "cli/console_user_interface.h"
 #include "cli/download_command.h"
 #include "cli/status_command.h"
@@ -14,6 +15,13 @@ const std::vector<Command>& allCommands() {
       {"status", "status [--json]", "every page's components with their state on this machine", &runStatus},
       {"download", "download --all | download NAME... [--on-failure retry|ignore|ignore-all|quit]",
        "downloads the components' files into the cache beside the installer", &runDownload},
+      {"install", "install NAME... [--yes|--no]",
+       "downloads and installs the named components in that order, repairing broken ones first when allowed",
+       &runInstall},
+      {"uninstall", "uninstall NAME...", "removes the named components, the last named first", &runUninstall},
+      {"repair", "repair [NAME...] [--yes|--no]",
+       "repairs and reinstalls the broken ones among the named components (without names: all of them)",
+       &runRepair},
   };
   return commands;
 }

@@ -127,4 +127,15 @@ int ConsoleUserInterface::runProgress(ProgressSession& session) {
   return runHeadless(session, view);
 }
 
+std::unique_ptr<WaitNotice> ConsoleUserInterface::showPleaseWait() {
+  std::lock_guard lock(mutex_);
+  std::string text = kPleaseWaitText;
+  for (char& c : text) {
+    if (c == '\n') c = ' ';
+  }
+  std::fprintf(stderr, "%s\n", text.c_str());
+  std::fflush(stderr);
+  return std::make_unique<WaitNotice>();
+}
+
 }  // namespace lv::cli

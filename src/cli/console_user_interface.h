@@ -22,6 +22,8 @@ class ConsoleUserInterface : public UserInterface {
   bool askCredentials(std::string_view server, std::string& user, std::string& password) override;
   // A progress line on the terminal while the session runs.
   int runProgress(ProgressSession& session) override;
+  // One line on the terminal; nothing to close.
+  std::unique_ptr<WaitNotice> showPleaseWait() override;
 
  private:
   int answer_;

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "app/frame/download_error_handling_option.h"
+#include "app/frame/please_wait_dlg.h"
 #include "app/frame/progress_dialog.h"
 #include "platform/win_types.h"
 
@@ -90,6 +91,22 @@ Result onUiThread(Show show) {
   return result;
 }
 
+// Ends the wait window on the thread that owns it.
+class PleaseWaitNotice : public WaitNotice {
+ public:
+  explicit PleaseWaitNotice(DPleaseWaitDlg* dialog) : dialog_(dialog) {}
+  ~PleaseWaitNotice() override {
+    onUiThread<bool>([this] {
+      dialog_->done(1);
+      delete dialog_;
+      return true;
+    });
+  }
+
+ private:
+  DPleaseWaitDlg* dialog_;
+};
+
 }  // namespace
 
 DownloadFailureChoice QtUserInterface::askDownloadFailure(std::string_view text) {
@@ -110,6 +127,14 @@ int QtUserInterface::messageBox(std::string_view text, std::string_view caption,
   const QString t = QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
   const QString c = QString::fromLocal8Bit(caption.data(), static_cast<qsizetype>(caption.size()));
   return onUiThread<int>([&] { return showMessageBox(t, c, style); });
+}
+
+std::unique_ptr<WaitNotice> QtUserInterface::showPleaseWait() {
+  return onUiThread<std::unique_ptr<WaitNotice>>([] {
+    auto* dialog = new DPleaseWaitDlg;
+    dialog->showNow();
+    return std::make_unique<PleaseWaitNotice>(dialog);
+  });
 }
 
 int QtUserInterface::runProgress(ProgressSession& session) {
