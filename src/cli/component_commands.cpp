@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/wizard_pages.h"
+#include "cli/named_records.h"
 #include "cli/repair_question_limit.h"
 #include "components/actions/machine_component_actions.h"
 #include "components/batch_operations.h"
@@ -17,61 +18,6 @@ namespace lv::cli {
 namespace {
 
 constexpr int kUsageError = 2;
-
-// The components of every page, each name once. List files, the readme and
-// the help archive (the records fetched afresh each time) are no components.
-std::vector<const ComponentRow*> componentRows() {
-  std::vector<const ComponentRow*> rows;
-  for (const WizardPageInfo& page : wizardPages()) {
-    for (const ComponentRow& row : page.rows) {
-      if (row.forceReload) continue;
-      bool known = false;
-      for (const ComponentRow* r : rows) known = known || equalsIgnoreCase(r->componentName, row.componentName);
-      if (!known) rows.push_back(&row);
-    }
-  }
-  return rows;
-}
-
-const ComponentRow* findRow(const std::vector<const ComponentRow*>& rows, const std::string& name) {
-  for (const ComponentRow* row : rows) {
-    if (equalsIgnoreCase(row->componentName, name)) return row;
-  }
-  return nullptr;
-}
-
-// One table of records and the sinks they report into.
-struct Selection {
-  std::vector<RowSinks> sinks;
-  nvInstallManagerBase table;
-
-  void fill(const AppContext& context, const std::vector<const ComponentRow*>& rows) {
-    sinks = std::vector<RowSinks>(rows.size());
-    std::vector<ComponentRecord> records;
-    for (size_t i = 0; i < rows.size(); ++i) records.push_back(buildComponentRecord(context, *rows[i], sinks[i]));
-    table.fill(records);
-  }
-};
-
-// The rows named on the command line, in the order given, each once; false
-// after telling which names are unknown and which are known.
-bool namedRows(const char* command, const std::vector<std::string>& names, std::vector<const ComponentRow*>& out) {
-  const auto all = componentRows();
-  std::vector<std::string> unknown;
-  for (const auto& name : names) {
-    const ComponentRow* row = findRow(all, name);
-    if (!row) {
-      unknown.push_back(name);
-    } else if (std::find(out.begin(), out.end(), row) == out.end()) {
-      out.push_back(row);
-    }
-  }
-  if (unknown.empty()) return true;
-  for (const auto& name : unknown) std::fprintf(stderr, "%s: unknown component '%s'.\n", command, name.c_str());
-  std::fprintf(stderr, "Known components (names ignore case):\n");
-  for (const ComponentRow* row : all) std::fprintf(stderr, "  %s\n", row->componentName);
-  return false;
-}
 
 bool rejectOptions(const char* command, const char* usage, const CommandLine& commandLine) {
   for (const auto& a : commandLine.arguments) {
@@ -91,7 +37,7 @@ bool requiredRows(const char* command, const char* usage, const CommandLine& com
     std::fprintf(stderr, "%s: name at least one component. Usage: %s\n", command, usage);
     return false;
   }
-  return namedRows(command, commandLine.arguments, rows);
+  return namedRows(command, commandLine.arguments, RecordScope::Components, rows);
 }
 
 // Prints every record's state and action; 0 when each one's state is `wanted`.
@@ -128,7 +74,7 @@ int runOnNamed(AppContext& context, const CommandLine& commandLine, const char* 
                const char* wanted, Run run) {
   std::vector<const ComponentRow*> rows;
   if (!requiredRows(command, usage, commandLine, rows)) return kUsageError;
-  Selection selection;
+  RecordSelection selection;
   selection.fill(context, rows);
   runBatch(context, selection.table, [&](BatchOperations& batch) { run(batch, selection.table); });
   return report(selection.table, wanted);
@@ -159,11 +105,11 @@ int runRepair(AppContext& context, const CommandLine& commandLine) {
   const bool named = !commandLine.arguments.empty();
   std::vector<const ComponentRow*> rows;
   if (!named) {
-    rows = componentRows();
-  } else if (!namedRows("repair", commandLine.arguments, rows)) {
+    rows = knownRows(RecordScope::Components);
+  } else if (!namedRows("repair", commandLine.arguments, RecordScope::Components, rows)) {
     return kUsageError;
   }
-  Selection selection;
+  RecordSelection selection;
   selection.fill(context, rows);
   // The broken ones are repaired by the install run's repair pass and then
   // installed again; copies report into the same sinks.

@@ -27,16 +27,14 @@ int runDownload(AppContext& context, const CommandLine& commandLine) {
     std::fprintf(stderr, "Usage: download --all | download NAME...\n");
     return 2;
   }
-  NamedRecords selection;
+  std::vector<const ComponentRow*> rows;
   if (all) {
-    selectAllRecords(context, selection);
-  } else {
-    selectNamedRecords(context, names, selection);
-  }
-  if (!selection.error.empty()) {
-    std::fputs(selection.error.c_str(), stderr);
+    rows = knownRows(RecordScope::Everything);
+  } else if (!namedRows("download", names, RecordScope::Everything, rows)) {
     return 2;
   }
+  RecordSelection selection;
+  selection.fill(context, rows);
   MachineComponentActions actions(context);
   BatchOperations batch(context, actions);
   bool ignoreAll = false;

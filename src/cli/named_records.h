@@ -1,6 +1,6 @@
 #pragma once
 // The records a command acts on, picked from every page's rows by their
-// component names (ignoring case), or all of them.
+// component names (ignoring case).
 #include <string>
 #include <vector>
 
@@ -10,16 +10,23 @@
 
 namespace lv::cli {
 
-struct NamedRecords {
-  std::vector<RowSinks> sinks;  // the records' texts
-  nvInstallManagerBase table;
-  std::string error;  // set when a name is unknown; lists the known names
-};
+// Components: what can be installed. Everything: also the list files, the
+// readme and the other records fetched afresh each time.
+enum class RecordScope { Components, Everything };
 
-// The records named, in the order given; a name shown by several pages
-// counts once.
-void selectNamedRecords(AppContext& context, const std::vector<std::string>& names, NamedRecords& out);
-// Every record of every page, each name once.
-void selectAllRecords(AppContext& context, NamedRecords& out);
+// Every page's rows in that scope, each name once.
+std::vector<const ComponentRow*> knownRows(RecordScope scope);
+
+// The rows named, in the order given, each once; false after telling on
+// standard error which names are unknown and which are known.
+bool namedRows(const char* command, const std::vector<std::string>& names, RecordScope scope,
+               std::vector<const ComponentRow*>& out);
+
+// One table of records and the sinks they report into.
+struct RecordSelection {
+  std::vector<RowSinks> sinks;
+  nvInstallManagerBase table;
+  void fill(const AppContext& context, const std::vector<const ComponentRow*>& rows);
+};
 
 }  // namespace lv::cli

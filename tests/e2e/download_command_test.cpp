@@ -124,6 +124,6 @@ TEST(DownloadCommand, BadWords) {
   EXPECT_EQ(inst.run("http://127.0.0.1:9", {"--all", "Python 2.6.6"}).status, 2);
   auto unknown = inst.run("http://127.0.0.1:9", {"Pithon"});
   EXPECT_EQ(unknown.status, 2);
-  EXPECT_NE(unknown.err.find("Unknown component 'Pithon'"), std::string::npos);
+  EXPECT_NE(unknown.err.find("download: unknown component 'Pithon'."), std::string::npos);
   EXPECT_EQ(inst.run("http://127.0.0.1:9", {"Python 2.6.6", "--on-failure", "maybe"}).status, 2);
 }
