@@ -1,17 +1,14 @@
 #include "cli/component_commands.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "app/wizard_pages.h"
 #include "cli/named_records.h"
 #include "cli/repair_question_limit.h"
 #include "components/actions/machine_component_actions.h"
 #include "components/batch_operations.h"
 #include "components/component_states.h"
-#include "platform/text.h"
 
 namespace lv::cli {
 
