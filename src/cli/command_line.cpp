@@ -30,6 +30,18 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         cl.answer = win::IDYES;
       } else if (a == "--no") {
         cl.answer = win::IDNO;
+      } else if (a == "--on-failure" || a.rfind("--on-failure=", 0) == 0) {
+        const auto eq = a.find('=');
+        if (eq != std::string::npos) {
+          cl.onFailure = a.substr(eq + 1);
+        } else if (i + 1 < args.size()) {
+          cl.onFailure = args[++i];
+        }
+        if (cl.onFailure != "retry" && cl.onFailure != "ignore" && cl.onFailure != "ignore-all" &&
+            cl.onFailure != "quit") {
+          cl.error = "--on-failure takes retry, ignore, ignore-all or quit.";
+          break;
+        }
       } else {
         cl.arguments.push_back(a);
       }
@@ -86,6 +98,8 @@ std::string usageText(const std::string& programName) {
       "  --server URL    the vendor's download server (else $LUMIVANT_SERVER)\n"
       "  --server2 URL   its second host (else $LUMIVANT_SERVER2)\n"
       "  --yes, --no     the answer to every question a command asks\n"
+      "  --on-failure retry|ignore|ignore-all|quit\n"
+      "                  the choice after a failed download (else asked)\n"
       "  --help          this text\n"
       "  --version       the installer's version\n";
   const auto& commands = allCommands();

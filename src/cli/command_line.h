@@ -14,6 +14,7 @@ struct CommandLine {
   bool help = false;
   bool version = false;
   int answer = 0;        // --yes: IDYES, --no: IDNO, else 0 (ask)
+  std::string onFailure;  // --on-failure retry|ignore|ignore-all|quit, else ask
   std::string command;   // empty: the wizard
   std::vector<std::string> arguments;
   std::string error;     // set when the words make no sense

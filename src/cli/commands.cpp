@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "app/lumivant_prismet_sdk_installer_app.h"
+#include "cli/component_commands.h"
 #include "cli/console_user_interface.h"
+#include "cli/download_command.h"
 #include "cli/status_command.h"
 
 namespace lv::cli {
@@ -11,6 +13,15 @@ namespace lv::cli {
 const std::vector<Command>& allCommands() {
   static const std::vector<Command> commands = {
       {"status", "status [--json]", "every page's components with their state on this machine", &runStatus},
+      {"download", "download --all | download NAME... [--on-failure retry|ignore|ignore-all|quit]",
+       "downloads the components' files into the cache beside the installer", &runDownload},
+      {"install", "install NAME... [--yes|--no]",
+       "downloads and installs the named components in that order, repairing broken ones first when allowed",
+       &runInstall},
+      {"uninstall", "uninstall NAME...", "removes the named components, the last named first", &runUninstall},
+      {"repair", "repair [NAME...] [--yes|--no]",
+       "repairs and reinstalls the broken ones among the named components (without names: all of them)",
+       &runRepair},
   };
   return commands;
 }
@@ -29,7 +40,7 @@ int runCommand(std::shared_ptr<platform::Machine> machine, const CommandLine& co
     std::fprintf(stderr, "Unknown command '%s'.\n", commandLine.command.c_str());
     return 2;
   }
-  ConsoleUserInterface ui(commandLine.answer);
+  ConsoleUserInterface ui(commandLine.answer, commandLine.onFailure);
   CLumivantPrismetSDKInstallerApp app(std::move(machine), &ui, exePath, std::move(servers));
   // The single-instance rule holds for commands as for the wizard.
   if (!app.mayStart()) return 1;

@@ -36,6 +36,13 @@ int ConsoleUserInterface::messageBox(std::string_view text, std::string_view cap
 DownloadFailureChoice ConsoleUserInterface::askDownloadFailure(std::string_view text) {
   std::lock_guard lock(mutex_);
   std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+  if (!onFailure_.empty()) {
+    std::fprintf(stderr, "> %s\n", onFailure_.c_str());
+    if (onFailure_ == "retry") return DownloadFailureChoice::Retry;
+    if (onFailure_ == "ignore") return DownloadFailureChoice::Ignore;
+    if (onFailure_ == "ignore-all") return DownloadFailureChoice::IgnoreAll;
+    return DownloadFailureChoice::Quit;
+  }
   if (!::isatty(STDIN_FILENO)) {
     std::fprintf(stderr, "> quit (no terminal to ask)\n");
     return DownloadFailureChoice::Quit;
@@ -86,7 +93,7 @@ class TerminalView : public HeadlessView {
     HeadlessView::showTexts(t);
     std::string line = t.bannerTitle + ": " + t.bannerName + " - ";
     line += !t.install.empty() ? t.install : t.status;
-    if (!t.size.empty()) line += " (" + t.size + ")";
+    if (!t.size.empty()) line += " (" + t.size + ", " + std::to_string(progress() / 10) + "%)";
     print(line);
   }
   void end(int result, int pauseMs) override {
@@ -118,6 +125,17 @@ class TerminalView : public HeadlessView {
 int ConsoleUserInterface::runProgress(ProgressSession& session) {
   TerminalView view(mutex_);
   return runHeadless(session, view);
+}
+
+std::unique_ptr<WaitNotice> ConsoleUserInterface::showPleaseWait() {
+  std::lock_guard lock(mutex_);
+  std::string text = kPleaseWaitText;
+  for (char& c : text) {
+    if (c == '\n') c = ' ';
+  }
+  std::fprintf(stderr, "%s\n", text.c_str());
+  std::fflush(stderr);
+  return std::make_unique<WaitNotice>();
 }
 
 }  // namespace lv::cli

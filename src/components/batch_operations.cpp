@@ -102,7 +102,7 @@ int BatchOperations::downloadSelection(const int* indices, nvInstallManagerBase&
   for (int i = 0; i < count; ++i) {
     ComponentRecord& r = table.record(indices[i]);
     while (actions_.downloadComponent(r, i + 1, count) < 1 && !*ignoreAll) {
-      const auto choice = context_.ui().askDownloadFailure(format(kDownloadFailedFormat, r.fileName));
+      const auto choice = context_.ui().askDownloadFailure(format(kComponentDownloadFailedFormat, r.fileName));
       if (choice == DownloadFailureChoice::Retry) continue;
       if (choice == DownloadFailureChoice::Ignore) break;
       if (choice == DownloadFailureChoice::IgnoreAll) {

@@ -42,7 +42,7 @@ class BatchOperations {
 inline constexpr const char* kRepairQuestion =
     "Errors are observed in existing installations. \nDo you want to repair these components?\n\n"
     "Click 'Yes' to repair and proceed.\nClick 'No' to abort the installation.";
-inline constexpr const char* kDownloadFailedFormat = "Error - Unable to download the component '%s'";
+inline constexpr const char* kComponentDownloadFailedFormat = "Error - Unable to download the component '%s'";
 inline constexpr const char* kDownloadedMessageFormat = "Successfully downloaded the files.\nDownload directory - %s";
 inline constexpr const char* kDeletedMessageFormat = "Successfully deleted the old downloads.\nFrom directory - %s";
 

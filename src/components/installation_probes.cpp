@@ -23,6 +23,7 @@ namespace {
 constexpr int kContexts[] = {win::MSIINSTALLCONTEXT_MACHINE, win::MSIINSTALLCONTEXT_USERMANAGED,
                              win::MSIINSTALLCONTEXT_USERUNMANAGED};
 constexpr const char* kPythonPrefix = "Python 2.6";
+constexpr std::size_t kUninstallValueBuffer = 2048;
 
 std::string uninstallKey(std::string_view name) { return format(kUninstallKeyFormat, std::string(name)); }
 
@@ -105,9 +106,11 @@ bool InstallationProbes::msiProductNameDiffers(std::string_view code, std::strin
   return !equalsIgnoreCase(installed, name);
 }
 
-int InstallationProbes::countPython26Products() const {
+int InstallationProbes::countPython26Products() const { return static_cast<int>(python26ProductCodes().size()); }
+
+std::vector<std::string> InstallationProbes::python26ProductCodes() const {
   WindowsInstaller msi(machine_);
-  int count = 0;
+  std::vector<std::string> codes;
   std::string code;
   for (std::uint32_t index = 0;; ++index) {
     const std::uint32_t r = msi.enumProducts(index, code);
@@ -121,9 +124,9 @@ int InstallationProbes::countPython26Products() const {
         break;
       }
     }
-    if (read && name.rfind(kPythonPrefix, 0) == 0) ++count;
+    if (read && name.rfind(kPythonPrefix, 0) == 0) codes.push_back(code);
   }
-  return count;
+  return codes;
 }
 
 bool InstallationProbes::uninstallKeyExists(std::string_view key) const {
@@ -134,13 +137,22 @@ bool InstallationProbes::uninstallKeyExists(std::string_view key) const {
 
 std::string InstallationProbes::readDisplayName(std::string_view key, bool currentUser) const {
   auto v = Registry(machine_).queryValue(currentUser ? Hive::CurrentUser : Hive::LocalMachine, uninstallKey(key),
-                                         "DisplayName", 2048);
+                                         "DisplayName", kUninstallValueBuffer);
   return v && v->isString() ? v->text : std::string();
 }
 
 bool InstallationProbes::displayNameEquals(std::string_view key, std::string_view text) const {
   if (readDisplayName(key, false) == text) return true;
   return readDisplayName(key, true) == text;
+}
+
+std::optional<std::string> InstallationProbes::uninstallValue(std::string_view key, std::string_view name) const {
+  Registry registry(machine_);
+  for (Hive hive : {Hive::LocalMachine, Hive::CurrentUser}) {
+    auto v = registry.queryValue(hive, uninstallKey(key), name, kUninstallValueBuffer);
+    if (v && v->isString()) return v->text;
+  }
+  return std::nullopt;
 }
 
 bool InstallationProbes::runtimeInstallFolder(std::string& folder) const {

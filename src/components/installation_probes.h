@@ -3,6 +3,7 @@
 // present and which state text describes it. Every call reads the machine
 // afresh; nothing is cached, so a page shows an install's effect at once.
 // The probes keep no state and may run on any thread.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,8 +83,13 @@ class InstallationProbes {
   bool isMsiProductInstalled(std::string_view code) const;
   bool msiProductNameDiffers(std::string_view code, std::string_view name) const;
   int countPython26Products() const;
+  // The products that countPython26Products counts, in enumeration order.
+  std::vector<std::string> python26ProductCodes() const;
   bool uninstallKeyExists(std::string_view key) const;
   bool displayNameEquals(std::string_view key, std::string_view text) const;
+  // A text value of the Uninstall key of that name, read with a buffer of
+  // 2048 characters in HKLM, else in HKCU; nullopt when neither reads.
+  std::optional<std::string> uninstallValue(std::string_view key, std::string_view name) const;
   // The runtime's "InstallPath" (ending with a backslash), only when the
   // right runtime is installed.
   bool runtimeInstallFolder(std::string& folder) const;

@@ -25,6 +25,14 @@ void createFolderLevels(platform::Files& files, const std::string& folder) {
 
 }  // namespace
 
+std::string msiexecProgramPath(const platform::Machine& machine) {
+  std::string system = machine.systemDirectory();
+  if (system.size() > static_cast<size_t>(win::MAX_PATH - 1)) system.resize(win::MAX_PATH - 1);
+  std::replace(system.begin(), system.end(), '\\', '/');
+  if (!system.empty() && system.back() == '/') system.pop_back();
+  return format("%s\\msiexec.exe", system);
+}
+
 // What the worker needs, owned jointly so that a worker left running after
 // the five-second wait never reaches a destroyed session.
 struct DDownloadAndInstallComponent::Job : DownloadProgress {
@@ -51,11 +59,7 @@ struct DDownloadAndInstallComponent::Job : DownloadProgress {
   void runInstaller() {
     platform::Machine& machine = context.machine();
     if (record.isMsiPackage) {
-      std::string system = machine.systemDirectory();
-      if (system.size() > static_cast<size_t>(win::MAX_PATH - 1)) system.resize(win::MAX_PATH - 1);
-      std::replace(system.begin(), system.end(), '\\', '/');
-      if (!system.empty() && system.back() == '/') system.pop_back();
-      const std::string program = format("%s\\msiexec.exe", system);
+      const std::string program = msiexecProgramPath(machine);
       platform::spawnProcess(machine, win::_P_WAIT, program,
                              {program, "/i", "\"" + request.paths.target + "\"", "/passive"});
     } else {

@@ -23,6 +23,10 @@ inline constexpr int kMsgDownloadCompleted = 102;
 inline constexpr int kMsgDownloadFailed = 103;
 inline constexpr int kMsgInstalled = 104;
 
+// msiexec of the system folder as the program names it: the folder with
+// forward slashes, then "\\msiexec.exe" ("C:/Windows/system32\\msiexec.exe").
+std::string msiexecProgramPath(const platform::Machine& machine);
+
 class DDownloadAndInstallComponent : public ProgressSession {
  public:
   // Builds the paths and creates the record's download folder; starts nothing.

@@ -76,6 +76,7 @@ inline constexpr int MSIINSTALLCONTEXT_USERUNMANAGED = 2;
 inline constexpr int MSIINSTALLCONTEXT_MACHINE = 4;
 inline constexpr int INSTALLSTATE_ABSENT = 2;
 inline constexpr int INSTALLSTATE_DEFAULT = 5;
+inline constexpr int INSTALLLEVEL_DEFAULT = 0;
 inline constexpr std::uint32_t ERROR_BAD_FORMAT = 11;
 inline constexpr std::uint32_t ERROR_BAD_EXE_FORMAT = 193;
 inline constexpr std::uint32_t ERROR_FILE_INVALID = 1006;

@@ -43,18 +43,20 @@ struct ToolRun {
   std::string err;
 };
 
-// Runs build/bin/<tool> with `args`; stdout and stderr go to files in
-// `scratch`. $LUMIVANT_MACHINE is taken away so that only --machine counts.
-inline ToolRun runTool(const std::string& tool, const std::vector<std::string>& args,
-                       const std::filesystem::path& scratch) {
-  const std::string exe = std::string(LV_BIN_DIR) + "/" + tool;
+// Runs the program `exe` with `args`; stdout and stderr go to files in
+// `scratch`, stdin reads nothing. $LUMIVANT_MACHINE is taken away so that
+// only --machine counts.
+inline ToolRun runProgram(const std::string& exe, const std::vector<std::string>& args,
+                          const std::filesystem::path& scratch) {
   const auto outFile = scratch / "tool.out";
   const auto errFile = scratch / "tool.err";
   pid_t pid = ::fork();
   if (pid == 0) {
+    int in = ::open("/dev/null", O_RDONLY);
     int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out < 0 || err < 0) ::_exit(127);
+    if (in < 0 || out < 0 || err < 0) ::_exit(127);
+    ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(err, 2);
     ::unsetenv("LUMIVANT_MACHINE");
@@ -69,6 +71,12 @@ inline ToolRun runTool(const std::string& tool, const std::vector<std::string>& 
   run.out = readFile(outFile);
   run.err = readFile(errFile);
   return run;
+}
+
+// Runs build/bin/<tool> with `args`, as runProgram does.
+inline ToolRun runTool(const std::string& tool, const std::vector<std::string>& args,
+                       const std::filesystem::path& scratch) {
+  return runProgram(std::string(LV_BIN_DIR) + "/" + tool, args, scratch);
 }
 
 }  // namespace lv::test

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "app/base/progress_session.h"
+#include "platform/win_types.h"
 
 namespace lv {
 
@@ -18,6 +19,9 @@ class HeadlessView : public ProgressView {
   void setProgress(int position) override { position_ = position; }
   void setCreep(bool on) override { creep_ = on; }
   void end(int result, int pauseMs) override;
+  // Nobody can press Abort here, and asking again would bring back the same
+  // question: the run ends as if Abort was confirmed.
+  void awaitAbort() override { end(win::IDCANCEL, 0); }
   void showTexts(const ProgressTexts& texts) override { texts_ = texts; }
 
   bool ended() const { return ended_; }

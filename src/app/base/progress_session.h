@@ -31,6 +31,10 @@ class ProgressView {
   virtual void setCreep(bool on) = 0;
   // Ends the dialog with IDOK or IDCANCEL once the final texts had `pauseMs` to be seen.
   virtual void end(int result, int pauseMs) = 0;
+  // Nothing is left to do but wait for the user's Abort (a failed removal).
+  // A window waits for the button; a run without one ends as if it was
+  // pressed and confirmed.
+  virtual void awaitAbort() {}
 };
 
 // A worker's synchronous call onto the user-interface thread. False when the

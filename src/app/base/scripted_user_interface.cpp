@@ -1,5 +1,7 @@
 #include "app/base/scripted_user_interface.h"
 
+#include <functional>
+
 #include "app/base/headless_progress.h"
 #include "platform/win_types.h"
 
@@ -90,6 +92,35 @@ int ScriptedUserInterface::runProgress(ProgressSession& session) {
   std::lock_guard lock(mutex_);
   progressRuns_.push_back(view.run);
   return view.run.result;
+}
+
+namespace {
+class RecordedWaitNotice : public WaitNotice {
+ public:
+  explicit RecordedWaitNotice(std::function<void()> closed) : closed_(std::move(closed)) {}
+  ~RecordedWaitNotice() override { closed_(); }
+
+ private:
+  std::function<void()> closed_;
+};
+}  // namespace
+
+std::unique_ptr<WaitNotice> ScriptedUserInterface::showPleaseWait() {
+  {
+    std::lock_guard lock(mutex_);
+    asked_.push_back({"pleaseWait", kPleaseWaitText, kPleaseWaitCaption, 0});
+    ++openWaitNotices_;
+  }
+  return std::make_unique<RecordedWaitNotice>([this] {
+    std::lock_guard lock(mutex_);
+    asked_.push_back({"pleaseWaitClosed", kPleaseWaitText, kPleaseWaitCaption, 0});
+    --openWaitNotices_;
+  });
+}
+
+int ScriptedUserInterface::openWaitNotices() const {
+  std::lock_guard lock(mutex_);
+  return openWaitNotices_;
 }
 
 std::vector<ScriptedUserInterface::ProgressRun> ScriptedUserInterface::progressRuns() const {

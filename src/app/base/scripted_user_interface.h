@@ -16,7 +16,10 @@ namespace lv {
 class ScriptedUserInterface : public UserInterface {
  public:
   struct Asked {
-    std::string kind;  // "messageBox", "downloadFailure", "credentials" (text: the server)
+    // "messageBox", "downloadFailure", "credentials" (text: the server), and
+    // "pleaseWait" / "pleaseWaitClosed" for the wait notice, in the order
+    // they happened.
+    std::string kind;
     std::string text;
     std::string caption;
     unsigned style = 0;
@@ -50,6 +53,10 @@ class ScriptedUserInterface : public UserInterface {
   bool askCredentials(std::string_view server, std::string& user, std::string& password) override;
   // Runs the session headless to its end (no abort is ever asked).
   int runProgress(ProgressSession& session) override;
+  // Records the notice when it is shown and when it is closed.
+  std::unique_ptr<WaitNotice> showPleaseWait() override;
+  // Notices shown and not yet closed.
+  int openWaitNotices() const;
 
  private:
   int next(int fallback);
@@ -58,6 +65,7 @@ class ScriptedUserInterface : public UserInterface {
   std::deque<std::optional<std::pair<std::string, std::string>>> credentials_;
   std::vector<Asked> asked_;
   std::vector<ProgressRun> progressRuns_;
+  int openWaitNotices_ = 0;
 };
 
 }  // namespace lv

@@ -2,12 +2,23 @@
 // The one way core code talks to the user. The wizard implements it with Qt
 // dialogs, the command line on the terminal, and tests with a script of
 // answers. Every call may come from any thread.
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace lv {
 
 class ProgressSession;
+
+// The modeless "Please wait..." window (DPleaseWaitDlg) shown while a long
+// step runs on the user-interface thread; destroying the notice closes it.
+class WaitNotice {
+ public:
+  virtual ~WaitNotice() = default;
+};
+
+inline constexpr const char* kPleaseWaitCaption = "Please wait...";
+inline constexpr const char* kPleaseWaitText = "Finishing the installation.\nPlease wait...";
 
 // The choice after a failed download in a batch.
 enum class DownloadFailureChoice { Retry, Ignore, IgnoreAll, Quit, Closed };
@@ -32,6 +43,10 @@ class UserInterface {
   // Shows a modal progress dialog (download-and-install, uninstall) until
   // its session ends it; IDOK or IDCANCEL.
   virtual int runProgress(ProgressSession& session) = 0;
+
+  // Shows "Please wait..." and paints it before returning, so that it is seen
+  // while the caller blocks the user-interface thread.
+  virtual std::unique_ptr<WaitNotice> showPleaseWait() = 0;
 };
 
 }  // namespace lv

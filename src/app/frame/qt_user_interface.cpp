@@ -12,6 +12,8 @@
 #include <optional>
 #include <utility>
 
+#include "app/frame/download_error_handling_option.h"
+#include "app/frame/please_wait_dlg.h"
 #include "app/frame/progress_dialog.h"
 #include "platform/win_types.h"
 
@@ -50,20 +52,11 @@ int showMessageBox(const QString& text, const QString& caption, unsigned style) 
 }
 
 DownloadFailureChoice showDownloadFailure(const QString& text) {
-  QMessageBox box(QApplication::activeWindow());
-  box.setWindowTitle("Unabe to Download Component");
-  box.setText(text);
-  QPushButton* retry = box.addButton("Retry", QMessageBox::AcceptRole);
-  QPushButton* ignore = box.addButton("Ignore", QMessageBox::AcceptRole);
-  QPushButton* ignoreAll = box.addButton("Ignore All", QMessageBox::AcceptRole);
-  QPushButton* quit = box.addButton("Quit", QMessageBox::RejectRole);
-  box.exec();
-  QAbstractButton* clicked = box.clickedButton();
-  if (clicked == retry) return DownloadFailureChoice::Retry;
-  if (clicked == ignore) return DownloadFailureChoice::Ignore;
-  if (clicked == ignoreAll) return DownloadFailureChoice::IgnoreAll;
-  if (clicked == quit) return DownloadFailureChoice::Quit;
-  return DownloadFailureChoice::Closed;
+  DDownloadErrorHandlingOption dialog(QApplication::activeWindow());
+  dialog.message = text;
+  dialog.choice = DDownloadErrorHandlingOption::kNone;
+  const int result = dialog.DoModal();
+  return DDownloadErrorHandlingOption::toChoice(result, dialog.choice);
 }
 
 // The network password dialog: the site, a user name and a hidden password.
@@ -98,6 +91,22 @@ Result onUiThread(Show show) {
   return result;
 }
 
+// Ends the wait window on the thread that owns it.
+class PleaseWaitNotice : public WaitNotice {
+ public:
+  explicit PleaseWaitNotice(DPleaseWaitDlg* dialog) : dialog_(dialog) {}
+  ~PleaseWaitNotice() override {
+    onUiThread<bool>([this] {
+      dialog_->done(1);
+      delete dialog_;
+      return true;
+    });
+  }
+
+ private:
+  DPleaseWaitDlg* dialog_;
+};
+
 }  // namespace
 
 DownloadFailureChoice QtUserInterface::askDownloadFailure(std::string_view text) {
@@ -118,6 +127,14 @@ int QtUserInterface::messageBox(std::string_view text, std::string_view caption,
   const QString t = QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
   const QString c = QString::fromLocal8Bit(caption.data(), static_cast<qsizetype>(caption.size()));
   return onUiThread<int>([&] { return showMessageBox(t, c, style); });
+}
+
+std::unique_ptr<WaitNotice> QtUserInterface::showPleaseWait() {
+  return onUiThread<std::unique_ptr<WaitNotice>>([] {
+    auto* dialog = new DPleaseWaitDlg;
+    dialog->showNow();
+    return std::make_unique<PleaseWaitNotice>(dialog);
+  });
 }
 
 int QtUserInterface::runProgress(ProgressSession& session) {

@@ -11,6 +11,8 @@ class QtUserInterface : public UserInterface {
   DownloadFailureChoice askDownloadFailure(std::string_view text) override;
   bool askCredentials(std::string_view server, std::string& user, std::string& password) override;
   int runProgress(ProgressSession& session) override;
+  // DPleaseWaitDlg, shown and painted before this returns.
+  std::unique_ptr<WaitNotice> showPleaseWait() override;
 };
 
 }  // namespace lv

@@ -1,7 +1,9 @@
 #pragma once
-// The record actions on the real machine: the probes detect, downloads go
-// through the download-and-install dialog; install, removal and repair report
-// failure honestly until they are built, never success.
+// The record actions on the real machine: the probes detect and decide;
+// downloads and installers go through the download-and-install dialog,
+// removals through the uninstall dialog; archives and configuration steps are
+// the component installer's, removal and repair steps the component
+// remover's.
 #include <memory>
 
 #include "app/base/app_context.h"

@@ -1,0 +1,20 @@
+#pragma once
+// install, uninstall and repair: the batch runs of the component pages for
+// components named on the command line.
+#include "app/base/app_context.h"
+#include "cli/command_line.h"
+
+namespace lv::cli {
+
+// install NAME...: installs the named components in the order given, after
+// offering to repair broken ones. 0 when every one ends "Installed".
+int runInstall(AppContext& context, const CommandLine& commandLine);
+// uninstall NAME...: removes them, the last named first. 0 when every one
+// ends "Not Installed".
+int runUninstall(AppContext& context, const CommandLine& commandLine);
+// repair [NAME...]: repairs the broken ones among the named components (or
+// among all of them) and installs them again. 0 when every named component,
+// or every one that was broken, ends "Installed".
+int runRepair(AppContext& context, const CommandLine& commandLine);
+
+}  // namespace lv::cli

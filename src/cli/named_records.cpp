@@ -1,0 +1,51 @@
+#include "cli/named_records.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/wizard_pages.h"
+#include "platform/text.h"
+
+namespace lv::cli {
+
+std::vector<const ComponentRow*> knownRows(RecordScope scope) {
+  std::vector<const ComponentRow*> rows;
+  for (const WizardPageInfo& page : wizardPages()) {
+    for (const ComponentRow& row : page.rows) {
+      if (scope == RecordScope::Components && row.forceReload) continue;
+      bool known = false;
+      for (const ComponentRow* r : rows) known = known || equalsIgnoreCase(r->componentName, row.componentName);
+      if (!known) rows.push_back(&row);
+    }
+  }
+  return rows;
+}
+
+bool namedRows(const char* command, const std::vector<std::string>& names, RecordScope scope,
+               std::vector<const ComponentRow*>& out) {
+  const auto all = knownRows(scope);
+  std::vector<std::string> unknown;
+  for (const auto& name : names) {
+    auto found = std::find_if(all.begin(), all.end(),
+                              [&](const ComponentRow* r) { return equalsIgnoreCase(r->componentName, name); });
+    if (found == all.end()) {
+      unknown.push_back(name);
+    } else if (std::find(out.begin(), out.end(), *found) == out.end()) {
+      out.push_back(*found);
+    }
+  }
+  if (unknown.empty()) return true;
+  for (const auto& name : unknown) std::fprintf(stderr, "%s: unknown component '%s'.\n", command, name.c_str());
+  std::fprintf(stderr, "Known components (names ignore case):\n");
+  for (const ComponentRow* row : all) std::fprintf(stderr, "  %s\n", row->componentName);
+  return false;
+}
+
+void RecordSelection::fill(const AppContext& context, const std::vector<const ComponentRow*>& rows) {
+  sinks = std::vector<RowSinks>(rows.size());
+  std::vector<ComponentRecord> records;
+  for (size_t i = 0; i < rows.size(); ++i) records.push_back(buildComponentRecord(context, *rows[i], sinks[i]));
+  table.fill(records);
+}
+
+}  // namespace lv::cli

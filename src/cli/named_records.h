@@ -1,0 +1,32 @@
+#pragma once
+// The records a command acts on, picked from every page's rows by their
+// component names (ignoring case).
+#include <string>
+#include <vector>
+
+#include "app/base/app_context.h"
+#include "components/component_row.h"
+#include "components/install_manager_base.h"
+
+namespace lv::cli {
+
+// Components: what can be installed. Everything: also the list files, the
+// readme and the other records fetched afresh each time.
+enum class RecordScope { Components, Everything };
+
+// Every page's rows in that scope, each name once.
+std::vector<const ComponentRow*> knownRows(RecordScope scope);
+
+// The rows named, in the order given, each once; false after telling on
+// standard error which names are unknown and which are known.
+bool namedRows(const char* command, const std::vector<std::string>& names, RecordScope scope,
+               std::vector<const ComponentRow*>& out);
+
+// One table of records and the sinks they report into.
+struct RecordSelection {
+  std::vector<RowSinks> sinks;
+  nvInstallManagerBase table;
+  void fill(const AppContext& context, const std::vector<const ComponentRow*>& rows);
+};
+
+}  // namespace lv::cli

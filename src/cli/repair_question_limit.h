@@ -1,0 +1,29 @@
+#pragma once
+// A user interface that lets the repair question be asked only so many
+// times. A repair that fails leaves the component broken and the question
+// comes back; answered by --yes, it would come back forever. Everything else
+// goes to the user interface it wraps.
+#include "app/base/user_interface.h"
+
+namespace lv::cli {
+
+class RepairQuestionLimit : public UserInterface {
+ public:
+  static constexpr int kMaxRounds = 3;
+
+  explicit RepairQuestionLimit(UserInterface& inner) : inner_(inner) {}
+
+  int messageBox(std::string_view text, std::string_view caption, unsigned style) override;
+  DownloadFailureChoice askDownloadFailure(std::string_view text) override { return inner_.askDownloadFailure(text); }
+  bool askCredentials(std::string_view server, std::string& user, std::string& password) override {
+    return inner_.askCredentials(server, user, password);
+  }
+  int runProgress(ProgressSession& session) override { return inner_.runProgress(session); }
+  std::unique_ptr<WaitNotice> showPleaseWait() override { return inner_.showPleaseWait(); }
+
+ private:
+  UserInterface& inner_;
+  int rounds_ = 0;
+};
+
+}  // namespace lv::cli

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/command_log.h"
+#include "platform/processes.h"
+#include "support/child_processes.h"
+#include "support/component_fixtures.h"
+
+namespace fs = std::filesystem;
+using namespace lv;
+using platform::Hive;
+using platform::Registry;
+
+namespace {
+
+constexpr const char* kExe = "LumivantVisionSoftware_9_3_0_526_Installer_120825.exe";
+
+// The installer copied into the world's application folder, run against the
+// world's machine and server.
+struct Commands : test::ComponentWorld {
+  fs::path scratch = w.dir.path() / "scratch";
+  Commands() {
+    fs::create_directories(scratch);
+    fs::copy_file(LV_INSTALLER_EXE, w.appDir / kExe, fs::copy_options::overwrite_existing);
+  }
+  test::ToolRun run(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--machine", w.machineDir.string(), "--server", server.url(""), "--server2",
+                               server.url("")});
+    return test::runProgram((w.appDir / kExe).string(), args, scratch);
+  }
+  void servePython() { servePackage("Python 2.6.6", test::pythonMsi(), {{"python.exe", "MZ python"}}); }
+  void servePywin32() {
+    servePackage("pywin32-216.win32-py2.6", test::kPywin32Setup,
+                 {{"win32api.pyd", "MZ"}, {"Removepywin32.exe", test::packageBytes(w.dir, test::kPywin32Uninstaller)}});
+  }
+};
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::string line(const std::string& name, const std::string& state, const std::string& action) {
+  char buffer[256];
+  std::snprintf(buffer, sizeof buffer, "%-40s %-18s %s\n", name.c_str(), state.c_str(), action.c_str());
+  return buffer;
+}
+
+}  // namespace
+
+TEST(ComponentCommands, InstallAndUninstallServedPackages) {
+  Commands c;
+  c.servePython();
+  c.servePywin32();
+  auto install = c.run({"install", "python 2.6.6", "PYWIN32-216.win32-py2.6"});
+  EXPECT_EQ(install.status, 0) << install.err;
+  EXPECT_EQ(install.out, line("Python 2.6.6", "Installed", "Ok") + line("pywin32-216.win32-py2.6", "Installed", "Ok"));
+  EXPECT_TRUE(has(install.err, "Installing component 1 of 2: Python 2.6.6")) << install.err;
+  EXPECT_TRUE(has(install.err, "Installing component 2 of 2: pywin32-216.win32-py2.6")) << install.err;
+  EXPECT_TRUE(Registry(c.machine()).keyExists(Hive::LocalMachine, "SOFTWARE\\Python\\PythonCore\\2.6\\PythonPath"));
+  EXPECT_TRUE(c.exists(c.w.appDir.string() + "\\_LumivantInstallData\\Extensions\\Python2D\\python-2.6.6.msi"));
+
+  auto uninstall = c.run({"uninstall", "Python 2.6.6", "pywin32-216.win32-py2.6"});
+  EXPECT_EQ(uninstall.status, 0) << uninstall.err;
+  EXPECT_EQ(uninstall.out,
+            line("Python 2.6.6", "Not Installed", "Ok") + line("pywin32-216.win32-py2.6", "Not Installed", "Ok"));
+  // Backwards: pywin32's uninstaller, answered, before Python's msiexec /x.
+  EXPECT_TRUE(has(uninstall.err, "Uninstalling component 1 of 2: pywin32-216.win32-py2.6")) << uninstall.err;
+  const auto commands = platform::recordedCommands(c.machine());
+  ASSERT_EQ(commands.size(), 4u);
+  EXPECT_EQ(commands[2].program, "Removepywin32.exe");
+  EXPECT_EQ(commands[3].program, "msiexec.exe");
+  EXPECT_FALSE(Registry(c.machine()).keyExists(Hive::LocalMachine, test::kPywin32Key));
+  EXPECT_FALSE(c.exists("C:\\Python26\\python.exe"));
+}
+
+TEST(ComponentCommands, WrongNamesAndFailedInstalls) {
+  Commands c;
+  auto unknown = c.run({"install", "Python 2.6.6", "Python 3"});
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_TRUE(has(unknown.err, "unknown component 'Python 3'")) << unknown.err;
+  EXPECT_TRUE(has(unknown.err, "  PX Controller 1.0.0.1(3587)\n")) << unknown.err;
+  EXPECT_FALSE(has(unknown.err, "526demo.txt"));
+  for (const char* command : {"install", "uninstall"}) {
+    auto none = c.run({command});
+    EXPECT_EQ(none.status, 2) << command;
+    EXPECT_TRUE(has(none.err, "name at least one component")) << command;
+  }
+  EXPECT_EQ(c.run({"repair", "Nothing Such"}).status, 2);
+  EXPECT_TRUE(platform::recordedCommands(c.machine()).empty());
+
+  // The installer runs, but what it installs is not what the probes look for.
+  c.servePackage("MS VC++ 2008 SP1 Redist", test::redistSetup("{11111111-2222-3333-4444-555555555555}"),
+                 {{"msvcr.dll", "MZ"}});
+  auto failed = c.run({"install", "MS VC++ 2008 SP1 Redist"});
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(failed.out, line("MS VC++ 2008 SP1 Redist", "Not Installed", "Failed"));
+
+  // What cannot be removed says so.
+  auto kept = c.run({"uninstall", "Windows Installer 3.1"});
+  EXPECT_EQ(kept.status, 1);
+  EXPECT_EQ(kept.out, line("Windows Installer 3.1", "Installed", "Uninstall Error"));
+  EXPECT_TRUE(has(kept.err, "Unable to uninstall the product.")) << kept.err;
+}
+
+TEST(ComponentCommands, RepairRemovesABrokenPythonAndInstallsItAgain) {
+  Commands c;
+  c.servePython();
+  // Another Python 2.6 than the one wanted: "Version Mismatch".
+  const std::string other = "{0A2C5854-557E-48C8-835A-3B9F074BDCAA}";
+  std::string manifest = test::pythonMsi(other, "Python 2.6.5");
+  c.writePackage("C:\\Data\\python-2.6.5.msi", manifest, {{"python.exe", "MZ 2.6.5"}});
+  ASSERT_EQ(platform::spawnProcess(c.machine(), win::_P_WAIT, test::kMsiexec,
+                                   {test::kMsiexec, "/i", "\"C:\\Data\\python-2.6.5.msi\"", "/passive"}),
+            0);
+  InstallationProbes probes(c.machine());
+
+  auto refused = c.run({"repair"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_TRUE(has(refused.err, "Do you want to repair these components?")) << refused.err;
+  EXPECT_EQ(refused.out, line("Python 2.6.6", "Version Mismatch", ""));
+  EXPECT_TRUE(probes.isMsiProductInstalled(other));
+
+  auto repaired = c.run({"repair", "--yes"});
+  EXPECT_EQ(repaired.status, 0) << repaired.err;
+  EXPECT_EQ(repaired.out, line("Python 2.6.6", "Installed", "Ok"));
+  EXPECT_FALSE(probes.isMsiProductInstalled(other));
+  EXPECT_TRUE(probes.isMsiProductInstalled(product_code::kPython266));
+
+  auto healthy = c.run({"repair", "Python 2.6.6"});
+  EXPECT_EQ(healthy.status, 0) << healthy.err;
+  EXPECT_TRUE(has(healthy.err, "No component needs a repair.")) << healthy.err;
+}

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/child_processes.h"
+#include "support/test_http_server.h"
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+using namespace lv;
+
+namespace {
+
+constexpr const char* kExe = "LumivantVisionSoftware_9_3_0_526_Installer_120825.exe";
+constexpr const char* kPython = "/lumivant/files/python 26/";
+
+// An installer copied into a fresh application folder, as a user runs it.
+struct Installation {
+  test::TempDir dir;
+  fs::path app = dir.path() / "app";
+  fs::path machine = dir.path() / "machine";
+  Installation() {
+    fs::create_directories(app);
+    fs::copy_file(std::string(LV_BIN_DIR) + "/" + kExe, app / kExe);
+  }
+  test::ToolRun run(const std::string& server, std::vector<std::string> args) {
+    args.insert(args.begin(), {"--machine", machine.string(), "--server", server, "download"});
+    return test::runProgram((app / kExe).string(), args, dir.path());
+  }
+  fs::path cached(const std::string& file) { return app / "_LumivantInstallData" / "Extensions" / "Python2D" / file; }
+};
+
+}  // namespace
+
+TEST(DownloadCommand, FetchesNamedComponentsIntoTheCache) {
+  Installation inst;
+  test::TestHttpServer server;
+  server.serve(std::string(kPython) + "python-2.6.6.msi", test::patternBody(250 * 1024));
+  server.serve(std::string(kPython) + "pywin32-216.win32-py2.6.exe", "pywin32");
+  server.start();
+  auto run = inst.run(server.url(""), {"PYTHON 2.6.6", "pywin32-216.win32-py2.6"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(fs::file_size(inst.cached("python-2.6.6.msi")), 250u * 1024);
+  EXPECT_EQ(test::readFile(inst.cached("pywin32-216.win32-py2.6.exe")), "pywin32");
+  EXPECT_NE(run.err.find("Downloading component 1 of 2: Python 2.6.6"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("Downloaded 200 KB from 250 KB, 80%"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("Successfully downloaded the files.\nDownload directory - " + inst.app.string() +
+                         "\\_LumivantInstallData"),
+            std::string::npos);
+  // Present files are not fetched again.
+  const auto before = server.requestCount();
+  EXPECT_EQ(inst.run(server.url(""), {"python 2.6.6"}).status, 0);
+  EXPECT_EQ(server.requestCount(), before);
+}
+
+TEST(DownloadCommand, EachFailureKindIsReportedAndFailsTheRun) {
+  Installation inst;
+  test::TestHttpServer server;
+  const std::string msi = std::string(kPython) + "python-2.6.6.msi";
+  struct Case {
+    const char* what;
+    std::function<void(test::TestHttpServer&)> setup;
+    std::string serverUrl;  // empty: the test server
+    const char* message;
+  } cases[] = {
+      {"not found", [](test::TestHttpServer&) {}, "", "Error. Unable to download file - Server responded with HTTP error - 404"},
+      {"redirect",
+       [&](test::TestHttpServer& s) {
+         s.routes().Get(msi, [](const httplib::Request&, httplib::Response& res) {
+           res.status = 302;
+           res.set_header("Location", "http://127.0.0.1:9/elsewhere");
+         });
+       },
+       "", "Error. Unable to download file - Error - Server Redirection"},
+      {"login the user cancels",
+       [&](test::TestHttpServer& s) {
+         s.routes().Get(msi, [](const httplib::Request&, httplib::Response& res) {
+           res.status = 401;
+           res.set_header("WWW-Authenticate", "Basic realm=\"files\"");
+         });
+       },
+       "", "Error. Unable to download file - Error - Login rejected by the server"},
+      {"body cut short", [&](test::TestHttpServer& s) { s.serveCutShort(msi, test::patternBody(50000), 20000); }, "",
+       "Error. Unable to download file - "},
+      {"closed port", [](test::TestHttpServer&) {}, "http://127.0.0.1:" + std::to_string(test::closedPort()),
+       "Error. Unable to download file - A connection with the server could not be established"},
+      {"https", [](test::TestHttpServer&) {}, "https://127.0.0.1:9",
+       "Error. Unable to download file - Error - Server does not provide HTTP service"},
+  };
+  for (const auto& c : cases) {
+    test::TestHttpServer s;
+    c.setup(s);
+    s.start();
+    auto run = inst.run(c.serverUrl.empty() ? s.url("") : c.serverUrl, {"Python 2.6.6", "--on-failure", "quit"});
+    EXPECT_EQ(run.status, 1) << c.what;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.what << "\n" << run.err;
+    EXPECT_NE(run.err.find("Error - Unable to download the component 'python-2.6.6.msi'"), std::string::npos)
+        << c.what;
+    EXPECT_FALSE(fs::exists(inst.cached("python-2.6.6.msi"))) << c.what;
+  }
+}
+
+TEST(DownloadCommand, IgnoreAllGoesOnAndStillFails) {
+  Installation inst;
+  test::TestHttpServer server;
+  server.serve(std::string(kPython) + "pyserial-py3k-2.5-rc1.win32.exe", "pyserial");
+  server.start();
+  auto run = inst.run(server.url(""), {"Python 2.6.6", "pywin32-216.win32-py2.6", "pyserial-py3k-2.5-rc1.win32",
+                                       "--on-failure", "ignore-all"});
+  EXPECT_EQ(run.status, 1);
+  // One question, then the later failure passes silently.
+  size_t questions = 0;
+  for (size_t at = 0; (at = run.err.find("Error - Unable to download the component", at)) != std::string::npos; ++at) {
+    ++questions;
+  }
+  EXPECT_EQ(questions, 1u);
+  EXPECT_EQ(test::readFile(inst.cached("pyserial-py3k-2.5-rc1.win32.exe")), "pyserial");
+  EXPECT_NE(run.err.find("Not downloaded: pywin32-216.win32-py2.6"), std::string::npos);
+}
+
+TEST(DownloadCommand, BadWords) {
+  Installation inst;
+  EXPECT_EQ(inst.run("http://127.0.0.1:9", {}).status, 2);
+  EXPECT_EQ(inst.run("http://127.0.0.1:9", {"--all", "Python 2.6.6"}).status, 2);
+  auto unknown = inst.run("http://127.0.0.1:9", {"Pithon"});
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_NE(unknown.err.find("download: unknown component 'Pithon'."), std::string::npos);
+  EXPECT_EQ(inst.run("http://127.0.0.1:9", {"Python 2.6.6", "--on-failure", "maybe"}).status, 2);
+}
