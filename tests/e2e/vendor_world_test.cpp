@@ -99,15 +99,10 @@ TEST(VendorWorld, EveryComponentInstallsFromTheServedRepository) {
   }
 }
 
-// The whole flow through the installer's unattended front end, written
-// against the install command's interface: "install NAME...", exit status 0
-// when every named component ends "Installed".
-TEST(VendorWorld, TheInstallCommandInstallsEveryComponent) {
+// The whole flow through the installer's unattended front end: install
+// every component, then uninstall every one that can be removed.
+TEST(VendorWorld, TheCommandsInstallAndUninstallEveryComponent) {
   test::TempDir dir;
-  const auto help = test::runTool(kExe, {"--help"}, dir.path());
-  if (help.out.find("\n  install NAME") == std::string::npos) {
-    GTEST_SKIP() << "this installer build has no install command yet";
-  }
   test::ServedRepository served;
   const fs::path machine = dir.path() / "machine";
   const fs::path app = dir.path() / "app";
@@ -127,4 +122,21 @@ TEST(VendorWorld, TheInstallCommandInstallsEveryComponent) {
   for (const ComponentRow* row : componentRows()) {
     EXPECT_NE(status.out.find(statusEntry(row->componentName, "Installed")), std::string::npos) << row->componentName;
   }
+
+  // Uninstalled in the opposite order; .NET and Windows Installer cannot be removed.
+  std::vector<std::string> removable;
+  for (const ComponentRow* row : componentRows()) {
+    const std::string name = row->componentName;
+    if (name != component_name::kDotNet && name != component_name::kWindowsInstaller) removable.push_back(name);
+  }
+  std::vector<std::string> uninstallArgs{"--machine", machine.string(), "uninstall"};
+  uninstallArgs.insert(uninstallArgs.end(), removable.begin(), removable.end());
+  const fs::path uninstallOutput = dir.path() / "uninstall.out";
+  test::ChildProcess uninstall((app / kExe).string(), uninstallArgs, {}, uninstallOutput);
+  EXPECT_EQ(uninstall.waitExit(std::chrono::minutes(10)), 0) << test::readFile(uninstallOutput);
+  const auto after = test::runTool(kExe, {"--machine", machine.string(), "status", "--json"}, dir.path());
+  for (const auto& name : removable) {
+    EXPECT_NE(after.out.find(statusEntry(name, "Not Installed")), std::string::npos) << name;
+  }
+  EXPECT_NE(after.out.find(statusEntry(component_name::kDotNet, "Installed")), std::string::npos);
 }
