@@ -52,27 +52,27 @@ struct WininstPackage {
   std::initializer_list<const char*> files;  // below Lib\site-packages
 };
 
-bool writeWininst(const VendorContext& context, const ComponentRow& row, const WininstPackage& spec,
+bool writeWininst(const VendorContext& context, const ComponentRow& row, const WininstPackage& wininst,
                   const fs::path& file, std::string& error) {
   platform::UninstallerBehaviour behaviour;
-  behaviour.removes = spec.uninstallKey;
+  behaviour.removes = wininst.uninstallKey;
   behaviour.confirmWindow = "Please confirm";
   behaviour.finishedWindow = "Uninstall Finished!";
-  const auto removerBytes = uninstallerBytes(context, spec.productName, behaviour, error);
+  const auto removerBytes = uninstallerBytes(context, wininst.productName, behaviour, error);
   if (!removerBytes) return false;
 
-  auto package = setupPackage(row, spec.productName, spec.version, kPythonFolder);
-  package.manifest().fileVersion = spec.fileVersion;
+  auto package = setupPackage(row, wininst.productName, wininst.version, kPythonFolder);
+  package.manifest().fileVersion = wininst.fileVersion;
   std::string log = "*** Installation started ***\r\nSource: Lumivant vendor world\r\n";
-  for (const char* name : spec.files) {
+  for (const char* name : wininst.files) {
     const std::string target = std::string(kPythonFolder) + "Lib\\site-packages\\" + name;
-    package.standIn("[INSTALLDIR]Lib\\site-packages\\" + std::string(name), spec.productName);
+    package.standIn("[INSTALLDIR]Lib\\site-packages\\" + std::string(name), wininst.productName);
     log += "200 File Copy: " + target + "\r\n";
   }
-  package.document(std::string("[INSTALLDIR]") + spec.remover, *removerBytes);
-  package.document(std::string("[INSTALLDIR]") + spec.log, log);
-  package.uninstallKey(spec.uninstallKey, spec.displayName, "",
-                       std::string("\"[INSTALLDIR]") + spec.remover + "\" -u \"[INSTALLDIR]" + spec.log + "\"");
+  package.document(std::string("[INSTALLDIR]") + wininst.remover, *removerBytes);
+  package.document(std::string("[INSTALLDIR]") + wininst.log, log);
+  package.uninstallKey(wininst.uninstallKey, wininst.displayName, "",
+                       std::string("\"[INSTALLDIR]") + wininst.remover + "\" -u \"[INSTALLDIR]" + wininst.log + "\"");
   return package.write(file, error);
 }
 
