@@ -5,8 +5,8 @@
 #include <atomic>
 #include <thread>
 
-#include "app/base/app_context.h"
-#include "app/base/scripted_user_interface.h"
+#include "core/app_context.h"
+#include "core/scripted_user_interface.h"
 #include "bench_support.h"
 #include "engine/http_download.h"
 #include "platform/machine.h"

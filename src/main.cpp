@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/frame/qt_user_interface.h"
+#include "frame/qt_user_interface.h"
 #include "app/lumivant_prismet_sdk_installer_app.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
-#include "engine/download_server.h"
+#include "core/download_server.h"
 #include "platform/log.h"
 #include "platform/machine.h"
 #include "platform/processes.h"

@@ -1,7 +1,6 @@
 #include "app/lumivant_prismet_sdk_installer_app.h"
 
-#include "app/base/app_utilities.h"
-#include "app/base/installer_constants.h"
+#include "core/start_up.h"
 #include "app/prismet_sdk_installer_sheet.h"
 #include "platform/win_types.h"
 
@@ -13,29 +12,16 @@ CLumivantPrismetSDKInstallerApp::CLumivantPrismetSDKInstallerApp(std::shared_ptr
     : context_(std::move(machine), ui) {
   context_.servers = std::move(servers);
   upgradeInfo_ = std::make_shared<nvInstallerUpgradeInfo>();
-  resolveAppPath(exePath);
-  context_.canWriteAppFolder = testFolderWritable(context_.files(), context_.appPath);
+  prepareAppContext(context_, exePath);
 }
 
 CLumivantPrismetSDKInstallerApp::~CLumivantPrismetSDKInstallerApp() = default;
 
 bool CLumivantPrismetSDKInstallerApp::resolveAppPath(const std::string& exePath) {
-  context_.exePath = exePath;
-  if (exePath.empty()) {
-    context_.messageBox(kNoAppPathMessage, win::MB_OK);
-    context_.appPath.clear();
-    return false;
-  }
-  context_.appPath = folderOfExecutable(exePath);
-  return true;
+  return lv::resolveAppPath(context_, exePath);
 }
 
-bool CLumivantPrismetSDKInstallerApp::mayStart() const {
-  // The running installer counts itself.
-  if (countInstallerInstances() < 2) return true;
-  context_.messageBox(kSecondInstanceMessage, win::MB_OK);
-  return false;
-}
+bool CLumivantPrismetSDKInstallerApp::mayStart() const { return lv::mayStart(context_); }
 
 bool CLumivantPrismetSDKInstallerApp::InitInstance() {
   if (mayStart()) {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/base/app_context.h"
+#include "core/app_context.h"
 #include "versions/installer_upgrade_info.h"
 
 namespace lv {

@@ -6,16 +6,16 @@
 #include <QShowEvent>
 #include <QStackedWidget>
 
-#include "app/base/installer_constants.h"
-#include "app/frame/dialog_units.h"
-#include "app/frame/property_page_base.h"
-#include "app/frame/ui_call_gate.h"
-#include "app/frame/wizard_navigation.h"
-#include "catalogs/install_demo_profiles.h"
-#include "catalogs/install_lumivant_resources_dynamic.h"
-#include "catalogs/install_templates.h"
-#include "catalogs/install_tutorials.h"
-#include "engine/download_server.h"
+#include "core/installer_constants.h"
+#include "frame/dialog_units.h"
+#include "frame/component_page.h"
+#include "frame/ui_call_gate.h"
+#include "core/wizard_navigation.h"
+#include "pages/catalogs/install_demo_profiles.h"
+#include "pages/catalogs/install_lumivant_resources_dynamic.h"
+#include "pages/catalogs/install_templates.h"
+#include "pages/catalogs/install_tutorials.h"
+#include "components/wizard_pages.h"
 #include "pages/core/install_core_components_software.h"
 #include "pages/core/install_core_components_software_status.h"
 #include "pages/core/install_pre_requisites.h"
@@ -28,7 +28,7 @@
 #include "pages/optional/install_utilities.h"
 #include "platform/log.h"
 #include "platform/text.h"
-#include "versions/install_welcome_base.h"
+#include "pages/versions/install_welcome_base.h"
 
 namespace lv {
 
@@ -41,11 +41,6 @@ constexpr int kButtonHeight = 23;
 constexpr int kButtonTop = 500;
 constexpr int kSheetGrowth = 20;
 constexpr int kButtonShift = 15;
-
-constexpr const char* kHelpFileName = "526help.zip";
-constexpr const char* kHelpCategory = "Help Files";
-
-std::string pageTitle(const char* format_) { return format(format_, kApplicationTitle); }
 
 }  // namespace
 
@@ -93,24 +88,21 @@ lvDPrismetSDKInstallerSheet::~lvDPrismetSDKInstallerSheet() {
 
 void lvDPrismetSDKInstallerSheet::buildPages() {
   // Constructed in this order; added below in the order of the wizard.
-  welcome_ = new lvDInstallWelcomeBase(
-      context_, format("%s - Welcome to %s System Management", kApplicationTitle, kProductTitle));
-  prerequisites_ = new lvDInstallPreRequisites(context_, pageTitle("%s - Prerequisite Installation"));
-  prerequisitesStatus_ =
-      new lvDInstallPreRequisitesStatus(context_, pageTitle("%s - Prerequisite Installation Status"));
-  core_ = new lvDInstallCoreComponentsSoftware(context_, pageTitle("%s - Core Component Installation"));
-  coreStatus_ =
-      new lvDInstallCoreComponentsSoftwareStatus(context_, pageTitle("%s - Core Component Installation Status"));
-  readme_ = new lvDInstallReleaseNotes(context_, pageTitle("%s - Readme Notes"));
-  modules_ = new lvDInstallModules(context_, pageTitle("%s - Optional Lumivant Modules"));
-  cameraDrivers_ = new lvDInstallCameraDrivers(context_, pageTitle("%s - Optional Lumivant Camera Drivers"));
-  extensions_ = new lvDInstallExtensions(context_, pageTitle("%s - Recommended Lumivant Extensions"));
-  utilities_ = new lvDInstallUtilities(context_, pageTitle("%s - Optional Utility Software"));
-  tutorials_ = new lvDInstallTutorials(context_, pageTitle("%s - Lumivant Vision Tutorials"));
-  demoProfiles_ = new lvDInstallDemoProfiles(context_, pageTitle("%s - Lumivant Vision Demo Profiles"));
-  summary_ = new lvDInstallSummaryLumivant(context_, pageTitle("%s - Installation Complete"));
-  resources_ = new lvDInstallLumivantResourcesDynamic(context_, pageTitle("%s - Lumivant Vision Resources"));
-  templates_ = new lvDInstallTemplates(context_, pageTitle("%s - Lumivant Vision Templates"));
+  welcome_ = new lvDInstallWelcomeBase(context_);
+  prerequisites_ = new lvDInstallPreRequisites(context_);
+  prerequisitesStatus_ = new lvDInstallPreRequisitesStatus(context_);
+  core_ = new lvDInstallCoreComponentsSoftware(context_);
+  coreStatus_ = new lvDInstallCoreComponentsSoftwareStatus(context_);
+  readme_ = new lvDInstallReleaseNotes(context_);
+  modules_ = new lvDInstallModules(context_);
+  cameraDrivers_ = new lvDInstallCameraDrivers(context_);
+  extensions_ = new lvDInstallExtensions(context_);
+  utilities_ = new lvDInstallUtilities(context_);
+  tutorials_ = new lvDInstallTutorials(context_);
+  demoProfiles_ = new lvDInstallDemoProfiles(context_);
+  summary_ = new lvDInstallSummaryLumivant(context_);
+  resources_ = new lvDInstallLumivantResourcesDynamic(context_);
+  templates_ = new lvDInstallTemplates(context_);
 
   pages_ = {welcome_, readme_,       resources_, prerequisites_, prerequisitesStatus_,
             core_,    coreStatus_,   extensions_, demoProfiles_, templates_,
@@ -122,28 +114,26 @@ void lvDPrismetSDKInstallerSheet::buildPages() {
 }
 
 void lvDPrismetSDKInstallerSheet::buildWelcomeCatalogue() {
-  // Copies of every page's records, all reporting into one sink of the
+  // Copies of those pages' records, all reporting into one sink of the
   // welcome page; they stand for what an installer copy can download.
   TextSink sink = makeSink();
   std::vector<ComponentRecord> copies;
-  for (lvDPropertyPageBase* p : std::initializer_list<lvDPropertyPageBase*>{
-           readme_, prerequisites_, core_, modules_, cameraDrivers_, extensions_, utilities_, tutorials_,
-           demoProfiles_, templates_, resources_}) {
-    for (int i = 0; i < p->componentTable.count(); ++i) {
-      ComponentRecord copy = p->componentTable.record(i);
-      copy.nameText = copy.stateText = copy.actionText = sink;
-      copies.push_back(std::move(copy));
+  for (WizardPageId id : welcomeCataloguePages()) {
+    for (lvDPropertyPageBase* page : pages_) {
+      auto* p = dynamic_cast<lvDComponentPage*>(page);
+      if (!p || p->pageId() != id) continue;
+      for (int i = 0; i < p->componentTable.count(); ++i) {
+        ComponentRecord copy = p->componentTable.record(i);
+        copy.nameText = copy.stateText = copy.actionText = sink;
+        copies.push_back(std::move(copy));
+      }
     }
   }
   welcome_->componentTable.fill(copies);
 }
 
 void lvDPrismetSDKInstallerSheet::buildHelpTable() {
-  const std::string url = format("%s%s", context_.servers.main, std::string(download_server::kRepositoryPath)) +
-                          kHelpFileName;
-  const std::string folder = format("%s\\%s", context_.appPath, std::string(kInstallDataFolder));
-  helpTable.fill({ComponentRecord(kHelpFileName, url, kHelpFileName, "", folder, false, 0, true, helpLabel_,
-                                  helpState_, helpAction_, kHelpCategory)});
+  helpTable.fill({buildComponentRecord(context_, helpFileRow(), RowSinks{helpLabel_, helpState_, helpAction_})});
 }
 
 void lvDPrismetSDKInstallerSheet::layoutButtons() {

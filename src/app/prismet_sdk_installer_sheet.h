@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/base/app_context.h"
-#include "app/frame/wizard_sheet.h"
+#include "core/app_context.h"
+#include "frame/wizard_sheet.h"
 #include "components/install_manager_base.h"
 #include "platform/worker_thread.h"
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "app/base/installer_constants.h"
+#include "core/installer_constants.h"
 #include "cli/commands.h"
 #include "platform/win_types.h"
 

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "app/lumivant_prismet_sdk_installer_app.h"
 #include "cli/component_commands.h"
 #include "cli/console_user_interface.h"
 #include "cli/download_command.h"
 #include "cli/status_command.h"
+#include "core/start_up.h"
 
 namespace lv::cli {
 
@@ -41,10 +41,12 @@ int runCommand(std::shared_ptr<platform::Machine> machine, const CommandLine& co
     return 2;
   }
   ConsoleUserInterface ui(commandLine.answer, commandLine.onFailure);
-  CLumivantPrismetSDKInstallerApp app(std::move(machine), &ui, exePath, std::move(servers));
+  AppContext context(std::move(machine), &ui);
+  context.servers = std::move(servers);
+  prepareAppContext(context, exePath);
   // The single-instance rule holds for commands as for the wizard.
-  if (!app.mayStart()) return 1;
-  return command->run(app.context(), commandLine);
+  if (!mayStart(context)) return 1;
+  return command->run(context, commandLine);
 }
 
 }  // namespace lv::cli

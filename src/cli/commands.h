@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/app_context.h"
+#include "core/app_context.h"
 #include "cli/command_line.h"
 
 namespace lv::cli {

@@ -6,7 +6,7 @@
 
 #include "cli/named_records.h"
 #include "cli/repair_question_limit.h"
-#include "components/actions/machine_component_actions.h"
+#include "actions/machine_component_actions.h"
 #include "components/batch_operations.h"
 #include "components/component_states.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // install, uninstall and repair: the batch runs of the component pages for
 // components named on the command line.
-#include "app/base/app_context.h"
+#include "core/app_context.h"
 #include "cli/command_line.h"
 
 namespace lv::cli {

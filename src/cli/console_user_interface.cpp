@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/terminal.h"
-#include "app/base/headless_progress.h"
+#include "core/headless_progress.h"
 #include "platform/win_types.h"
 
 namespace lv::cli {

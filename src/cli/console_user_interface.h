@@ -4,7 +4,7 @@
 #include <mutex>
 #include <string>
 
-#include "app/base/user_interface.h"
+#include "core/user_interface.h"
 
 namespace lv::cli {
 

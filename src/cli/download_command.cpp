@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "app/base/app_utilities.h"
+#include "core/start_up.h"
 #include "cli/named_records.h"
-#include "components/actions/machine_component_actions.h"
+#include "actions/machine_component_actions.h"
 #include "components/batch_operations.h"
 #include "engine/http_download.h"
 

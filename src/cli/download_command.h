@@ -1,5 +1,5 @@
 #pragma once
-#include "app/base/app_context.h"
+#include "core/app_context.h"
 #include "cli/command_line.h"
 
 namespace lv::cli {

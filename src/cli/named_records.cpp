@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/wizard_pages.h"
+#include "components/wizard_pages.h"
 #include "platform/text.h"
 
 namespace lv::cli {

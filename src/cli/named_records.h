@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/app_context.h"
+#include "core/app_context.h"
 #include "components/component_row.h"
 #include "components/install_manager_base.h"
 

@@ -3,7 +3,7 @@
 // times. A repair that fails leaves the component broken and the question
 // comes back; answered by --yes, it would come back forever. Everything else
 // goes to the user interface it wraps.
-#include "app/base/user_interface.h"
+#include "core/user_interface.h"
 
 namespace lv::cli {
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "app/wizard_pages.h"
+#include "components/wizard_pages.h"
 #include "components/batch_operations.h"
-#include "components/actions/machine_component_actions.h"
+#include "actions/machine_component_actions.h"
 
 namespace lv::cli {
 

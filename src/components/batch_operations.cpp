@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/base/installer_constants.h"
+#include "core/installer_constants.h"
 #include "components/component_states.h"
 #include "platform/text.h"
 #include "platform/win_types.h"

@@ -5,7 +5,7 @@
 // -1 failure or refusal.
 #include <vector>
 
-#include "app/base/app_context.h"
+#include "core/app_context.h"
 #include "components/component_actions.h"
 #include "components/install_manager_base.h"
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "app/base/app_context.h"
+#include "core/app_context.h"
 #include "components/component_record.h"
 
 namespace lv {

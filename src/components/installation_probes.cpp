@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <functional>
 
-#include "app/base/app_utilities.h"
+#include "core/start_up.h"
 #include "components/component_states.h"
 #include "components/main_application.h"
 #include "platform/registry.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/base/app_utilities.h"
-#include "app/base/installer_constants.h"
+#include "core/start_up.h"
+#include "core/installer_constants.h"
 #include "platform/processes.h"
 #include "platform/text.h"
 #include "platform/win_types.h"

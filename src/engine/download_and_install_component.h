@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "app/base/app_context.h"
-#include "app/base/progress_session.h"
+#include "core/app_context.h"
+#include "core/progress_session.h"
 #include "components/component_record.h"
 #include "engine/http_download.h"
 #include "platform/worker_thread.h"

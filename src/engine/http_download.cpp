@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "app/base/app_utilities.h"
+#include "core/start_up.h"
 #include "engine/custom_session.h"
 #include "platform/buffered_writer.h"
 #include "platform/last_error.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/base/app_context.h"
+#include "core/app_context.h"
 #include "engine/download_progress.h"
 
 namespace lv {

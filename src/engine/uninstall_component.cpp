@@ -1,6 +1,6 @@
 #include "engine/uninstall_component.h"
 
-#include "app/base/installer_constants.h"
+#include "core/installer_constants.h"
 #include "platform/text.h"
 #include "platform/win_types.h"
 

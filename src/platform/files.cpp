@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 
 #include "platform/atomic_file.h"
 #include "platform/last_error.h"
@@ -434,6 +435,37 @@ bool Files::setLastWriteTime(std::string_view path, std::int64_t ns) {
   times[1].tv_nsec = static_cast<long>(ns % 1000000000LL);
   if (::utimensat(AT_FDCWD, host.c_str(), times, 0) != 0) return failWithErrno(errno);
   return true;
+}
+
+bool fileExists(const platform::Files& files, std::string_view path) { return !files.find(path).empty(); }
+
+bool deleteFolderTree(platform::Files& files, std::string_view folder, std::string_view guard) {
+  if (folder.size() <= 6 || guard.empty() || folder.find(guard) == std::string_view::npos) return false;
+  try {
+    const std::string root(folder);
+    // A link where the folder should be is removed as a link.
+    const auto rootAttributes = files.getAttributes(root);
+    if (rootAttributes != win::INVALID_FILE_ATTRIBUTES && (rootAttributes & win::FILE_ATTRIBUTE_REPARSE_POINT)) {
+      files.deleteFile(root);
+      return true;
+    }
+    for (const auto& entry : files.find(format("%s\\*.*", root))) {
+      if (entry.name == "." || entry.name == "..") continue;
+      const std::string path = format("%s/%s", root, entry.name);
+      if (entry.attributes & win::FILE_ATTRIBUTE_REPARSE_POINT) {
+        files.deleteFile(path);
+      } else if (entry.attributes & win::FILE_ATTRIBUTE_DIRECTORY) {
+        deleteFolderTree(files, path, guard);
+      } else {
+        files.setAttributes(path, win::FILE_ATTRIBUTE_ARCHIVE);
+        if (!files.deleteFile(path)) files.removeDirectory(path);
+      }
+    }
+    files.removeDirectory(root);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 }  // namespace lv::platform

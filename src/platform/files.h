@@ -93,4 +93,12 @@ class Files {
 // '*' and '?' matching ignoring case; "*.*" also matches names without a dot.
 bool wildcardMatch(std::string_view pattern, std::string_view name);
 
+// A file or folder of exactly that path exists (FindFirstFileA succeeds).
+bool fileExists(const Files& files, std::string_view path);
+
+// Deletes `folder` with everything below it, but only when the path is longer
+// than six characters and contains `guard` (case-sensitive). Links inside are
+// removed, never followed.
+bool deleteFolderTree(Files& files, std::string_view folder, std::string_view guard);
+
 }  // namespace lv::platform

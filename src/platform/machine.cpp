@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/ini_file.h"
-#include "platform/machine_setup.h"
 #include "platform/text.h"
 
 namespace fs = std::filesystem;
@@ -104,23 +103,6 @@ fs::path mapWindowsPath(const fs::path& machineRoot, std::string_view path, bool
 }
 
 Machine::Machine(fs::path root) : root_(std::move(root)) {}
-
-std::shared_ptr<Machine> Machine::open(const fs::path& root) {
-  std::error_code ec;
-  fs::create_directories(root, ec);
-  if (!fs::is_directory(root)) {
-    throw std::runtime_error("Unable to create the machine folder " + root.string());
-  }
-  auto machine = std::make_shared<Machine>(fs::absolute(root));
-  if (!fs::exists(machine->iniPath())) {
-    setUpFreshMachine(*machine);
-  } else {
-    // A machine made where msiexec could not be found gets it from the
-    // first program that can find it.
-    installSystemTools(*machine);
-  }
-  return machine;
-}
 
 fs::path Machine::defaultLocation() {
   if (const char* m = std::getenv(kMachineVariable); m && *m) return m;

@@ -114,4 +114,23 @@ void setUpFreshMachine(Machine& machine) {
   writeFileAtomically(machine.iniPath(), freshIni());
 }
 
+// Opening a machine is where its first-time layout happens, so it lives
+// here, with the layout, and Machine itself needs nothing above it.
+std::shared_ptr<Machine> Machine::open(const fs::path& root) {
+  std::error_code ec;
+  fs::create_directories(root, ec);
+  if (!fs::is_directory(root)) {
+    throw std::runtime_error("Unable to create the machine folder " + root.string());
+  }
+  auto machine = std::make_shared<Machine>(fs::absolute(root));
+  if (!fs::exists(machine->iniPath())) {
+    setUpFreshMachine(*machine);
+  } else {
+    // A machine made where msiexec could not be found gets it from the
+    // first program that can find it.
+    installSystemTools(*machine);
+  }
+  return machine;
+}
+
 }  // namespace lv::platform

@@ -4,7 +4,7 @@
 #include <map>
 #include <set>
 
-#include "app/wizard_pages.h"
+#include "components/wizard_pages.h"
 #include "components/installation_probes.h"
 #include "engine/download_and_install_component.h"
 #include "platform/win_types.h"

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "app/frame/progress_dialog.h"
+#include "frame/progress_dialog.h"
 #include "engine/download_and_install_component.h"
 #include "platform/win_types.h"
 #include "support/test_http_server.h"

@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "app/frame/download_error_handling_option.h"
+#include "frame/download_error_handling_option.h"
 #include "platform/win_types.h"
 
 using namespace lv;

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <stdexcept>
 
-#include "app/frame/component_install_header.h"
-#include "app/frame/property_page_base.h"
+#include "frame/component_install_header.h"
+#include "frame/property_page_base.h"
 #include "platform/win_types.h"
 #include "support/test_support.h"
 

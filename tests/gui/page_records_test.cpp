@@ -8,12 +8,12 @@
 #include <set>
 #include <vector>
 
-#include "app/frame/property_page_base.h"
+#include "frame/property_page_base.h"
 #include "app/prismet_sdk_installer_sheet.h"
-#include "catalogs/install_demo_profiles.h"
-#include "catalogs/install_lumivant_resources_dynamic.h"
-#include "catalogs/install_templates.h"
-#include "catalogs/install_tutorials.h"
+#include "pages/catalogs/install_demo_profiles.h"
+#include "pages/catalogs/install_lumivant_resources_dynamic.h"
+#include "pages/catalogs/install_templates.h"
+#include "pages/catalogs/install_tutorials.h"
 #include "pages/core/install_core_components_software.h"
 #include "pages/core/install_core_components_software_status.h"
 #include "pages/core/install_pre_requisites.h"
@@ -49,7 +49,7 @@ using PageFactory = std::function<std::unique_ptr<lvDPropertyPageBase>(AppContex
 
 template <typename Page>
 PageFactory factory() {
-  return [](AppContext& c) { return std::make_unique<Page>(c, "Title"); };
+  return [](AppContext& c) { return std::make_unique<Page>(c); };
 }
 
 struct World : test::TestWorld {

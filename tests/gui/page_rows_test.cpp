@@ -14,8 +14,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/frame/component_install_header.h"
-#include "app/frame/property_page_base.h"
+#include "frame/component_install_header.h"
+#include "frame/property_page_base.h"
 #include "components/component_states.h"
 #include "pages/core/install_core_components_software.h"
 #include "pages/core/install_core_components_software_status.h"
@@ -35,7 +35,7 @@ using PageFactory = std::function<std::unique_ptr<lvDPropertyPageBase>(AppContex
 
 template <typename Page>
 PageFactory factory() {
-  return [](AppContext& c) { return std::make_unique<Page>(c, "Title"); };
+  return [](AppContext& c) { return std::make_unique<Page>(c); };
 }
 
 struct Button {

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "app/frame/progress_dialog.h"
+#include "frame/progress_dialog.h"
 #include "support/fake_progress_session.h"
 #include "support/test_support.h"
 

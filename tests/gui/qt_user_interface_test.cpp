@@ -1,4 +1,4 @@
-#include "app/frame/qt_user_interface.h"
+#include "frame/qt_user_interface.h"
 
 #include <gtest/gtest.h>
 

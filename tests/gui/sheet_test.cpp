@@ -7,8 +7,8 @@
 #include <atomic>
 #include <thread>
 
-#include "app/frame/component_install_header.h"
-#include "app/frame/property_page_base.h"
+#include "frame/component_install_header.h"
+#include "frame/property_page_base.h"
 #include "app/prismet_sdk_installer_sheet.h"
 #include "components/component_states.h"
 #include "support/test_support.h"

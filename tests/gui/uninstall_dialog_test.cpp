@@ -7,9 +7,9 @@
 #include <QTimer>
 #include <atomic>
 
-#include "app/frame/component_install_header.h"
-#include "app/frame/progress_dialog.h"
-#include "app/frame/qt_user_interface.h"
+#include "frame/component_install_header.h"
+#include "frame/progress_dialog.h"
+#include "frame/qt_user_interface.h"
 #include "engine/uninstall_component.h"
 #include "platform/win_types.h"
 #include "support/test_support.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/wizard_pages.h"
+#include "components/wizard_pages.h"
 #include "components/installation_probes.h"
 #include "platform/registry.h"
 #include "platform/text.h"

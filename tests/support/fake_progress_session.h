@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/base/progress_session.h"
+#include "core/progress_session.h"
 #include "platform/win_types.h"
 #include "platform/worker_thread.h"
 

@@ -10,7 +10,7 @@
 
 #include "engine/unzipper.h"
 #include "support/test_support.h"
-#include "vendor/repository_generator.h"
+#include "vendor_world/repository_generator.h"
 
 namespace lv::test {
 

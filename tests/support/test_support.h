@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/base/app_context.h"
-#include "app/base/scripted_user_interface.h"
+#include "core/app_context.h"
+#include "core/scripted_user_interface.h"
 #include "platform/machine.h"
 
 namespace lv::test {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/command_line.h"
-#include "engine/download_server.h"
+#include "core/download_server.h"
 
 using lv::cli::parseCommandLine;
 

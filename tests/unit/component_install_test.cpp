@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "components/actions/component_installer.h"
-#include "components/actions/machine_component_actions.h"
+#include "actions/component_installer.h"
+#include "actions/machine_component_actions.h"
 #include "components/component_states.h"
 #include "platform/command_log.h"
 #include "platform/shell.h"

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "components/actions/component_remover.h"
-#include "components/actions/machine_component_actions.h"
+#include "actions/component_remover.h"
+#include "actions/machine_component_actions.h"
 #include "platform/command_log.h"
 #include "platform/desktop_windows.h"
 #include "platform/setup_records.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "components/actions/machine_component_actions.h"
+#include "actions/machine_component_actions.h"
 #include "components/batch_operations.h"
 #include "platform/processes.h"
 #include "support/component_fixtures.h"

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "components/actions/machine_component_actions.h"
+#include "actions/machine_component_actions.h"
 #include "engine/download_and_install_component.h"
 #include "platform/win_types.h"
 #include "support/program_fixtures.h"

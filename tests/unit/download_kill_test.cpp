@@ -3,7 +3,7 @@
 #include <random>
 #include <thread>
 
-#include "app/base/app_utilities.h"
+#include "core/start_up.h"
 #include "engine/http_download.h"
 #include "support/test_support.h"
 #include "support/test_http_server.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/base/headless_progress.h"
+#include "core/headless_progress.h"
 #include "support/fake_progress_session.h"
 
 using namespace lv;

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <thread>
 
-#include "app/base/app_utilities.h"
+#include "core/start_up.h"
 #include "platform/win_types.h"
 #include "support/test_support.h"
 #include "support/test_http_server.h"

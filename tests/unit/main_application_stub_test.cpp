@@ -10,7 +10,7 @@
 #include "platform/win_types.h"
 #include "platform/zip_writer.h"
 #include "support/repository_fixtures.h"
-#include "vendor/profile_archive.h"
+#include "vendor_world/profile_archive.h"
 
 namespace fs = std::filesystem;
 using namespace lv;

@@ -4,15 +4,15 @@
 #include <functional>
 #include <regex>
 
-#include "app/base/installer_constants.h"
-#include "app/wizard_pages.h"
-#include "engine/download_server.h"
+#include "core/installer_constants.h"
+#include "components/wizard_pages.h"
+#include "core/download_server.h"
 #include "platform/ini_file.h"
 #include "platform/text.h"
 #include "platform/version_resource.h"
 #include "support/repository_fixtures.h"
-#include "vendor/profile_archive.h"
-#include "vendor/vendor_documents.h"
+#include "vendor_world/profile_archive.h"
+#include "vendor_world/vendor_documents.h"
 
 namespace fs = std::filesystem;
 using namespace lv;

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <regex>
 
-#include "app/wizard_pages.h"
+#include "components/wizard_pages.h"
 #include "engine/http_download.h"
 #include "support/program_fixtures.h"
 #include "support/repository_fixtures.h"

@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "app/base/headless_progress.h"
+#include "core/headless_progress.h"
 #include "engine/uninstall_component.h"
 #include "support/test_support.h"
 

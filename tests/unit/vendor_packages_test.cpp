@@ -4,7 +4,7 @@
 #include <set>
 #include <thread>
 
-#include "app/wizard_pages.h"
+#include "components/wizard_pages.h"
 #include "components/installation_probes.h"
 #include "components/main_application.h"
 #include "platform/desktop_windows.h"
@@ -15,7 +15,7 @@
 #include "platform/version_resource.h"
 #include "support/package_fixtures.h"
 #include "support/repository_fixtures.h"
-#include "vendor/component_payload.h"
+#include "vendor_world/component_payload.h"
 
 namespace fs = std::filesystem;
 using namespace lv;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/frame/wizard_navigation.h"
+#include "core/wizard_navigation.h"
 
 using lv::PageAnswers;
 

@@ -7,7 +7,7 @@
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/text.h"
-#include "vendor/profile_archive.h"
+#include "vendor_world/profile_archive.h"
 
 namespace fs = std::filesystem;
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/app_context.h"
+#include "core/app_context.h"
 #include "cli/console_user_interface.h"
 #include "engine/http_download.h"
 #include "platform/machine.h"

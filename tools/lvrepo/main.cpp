@@ -13,12 +13,12 @@
 #include <thread>
 #include <vector>
 
-#include "app/base/installer_constants.h"
+#include "core/installer_constants.h"
 #include "components/main_application.h"
-#include "engine/download_server.h"
+#include "core/download_server.h"
 #include "platform/processes.h"
 #include "repository_server.h"
-#include "vendor/repository_generator.h"
+#include "vendor_world/repository_generator.h"
 
 namespace fs = std::filesystem;
 using lv::vendor::RepositoryGenerator;

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/base/app_utilities.h"
-#include "app/base/scripted_user_interface.h"
-#include "app/frame/property_page_base.h"
+#include "core/start_up.h"
+#include "core/scripted_user_interface.h"
+#include "frame/property_page_base.h"
 #include "app/prismet_sdk_installer_sheet.h"
-#include "engine/download_server.h"
+#include "core/download_server.h"
 
 namespace fs = std::filesystem;
 

@@ -1,34 +1,16 @@
 #pragma once
-#include <span>
-#include <vector>
-
-#include "app/frame/component_page_body.h"
-#include "app/frame/property_page_base.h"
-#include "components/component_row.h"
+#include "frame/component_page.h"
 
 namespace lv {
 
-class lvDInstallCoreComponentsSoftware : public lvDPropertyPageBase {
+class lvDInstallCoreComponentsSoftware : public lvDComponentPage {
   Q_OBJECT
  public:
-  static constexpr const char* kHeaderText = "Core Component Installation";
-  static constexpr const char* kPageName = "CoreComponents";
   static constexpr int kTemplateId = 151;
-  lvDInstallCoreComponentsSoftware(AppContext& context, std::string title);
-  // The fixed rows of the page's component table.
-  static std::span<const ComponentRow> rows();
-
-  bool OnSetActive() override;
-  bool isPageSkipped() override { return false; }
-  bool isExtensionsOnlyHidden() override { return true; }
-  void refreshPageDisplay() override { body_.refresh(); }
+  explicit lvDInstallCoreComponentsSoftware(AppContext& context);
 
  protected:
   void initControls() override;
-
- private:
-  std::vector<RowSinks> rowSinks_;
-  ComponentPageBody body_{*this};
 };
 
 }  // namespace lv

@@ -1,28 +1,15 @@
 #include "pages/core/install_pre_requisites_status.h"
 
-#include "app/frame/wizard_sheet.h"
-#include "pages/core/prerequisite_rows.h"
+#include "pages/core/prerequisite_layout.h"
 
 namespace lv {
 
-lvDInstallPreRequisitesStatus::lvDInstallPreRequisitesStatus(AppContext& context, std::string title)
-    : lvDPropertyPageBase(context, kTemplateId, std::move(title), kHeaderText) {
-  pageName = kPageName;
-  componentTable.fill(buildComponentRecords(context, rows(), rowSinks_));
-}
+lvDInstallPreRequisitesStatus::lvDInstallPreRequisitesStatus(AppContext& context)
+    : lvDComponentPage(context, kTemplateId, WizardPageId::PrerequisitesStatus,
+                       {.buttons = PSWIZB_BACK | PSWIZB_NEXT, .cancelCaption = kCaptionCancel, .nextOnlyWhenInstalled = true}) {}
 
 void lvDInstallPreRequisitesStatus::initControls() {
-  layoutPrerequisiteBody(body_, rowSinks_, "", kStatusMessageId);
+  layoutPrerequisiteBody(body(), rowSinks(), "", kStatusMessageId);
 }
-
-bool lvDInstallPreRequisitesStatus::OnSetActive() {
-  // Next only once every component of the page is installed and healthy.
-  body_.showDownloadButton();
-  lvDPropertyPageBase::OnSetActive();
-  setSheetButtons(lastRefreshResult() > 0 ? (PSWIZB_BACK | PSWIZB_NEXT) : PSWIZB_BACK, kCaptionCancel);
-  return true;
-}
-
-std::span<const ComponentRow> lvDInstallPreRequisitesStatus::rows() { return prerequisiteRows(); }
 
 }  // namespace lv

@@ -1,35 +1,17 @@
 #pragma once
-#include <span>
-#include <vector>
-
-#include "app/frame/component_page_body.h"
-#include "app/frame/property_page_base.h"
-#include "components/component_row.h"
+#include "frame/component_page.h"
 
 namespace lv {
 
-class lvDInstallPreRequisitesStatus : public lvDPropertyPageBase {
+class lvDInstallPreRequisitesStatus : public lvDComponentPage {
   Q_OBJECT
  public:
-  static constexpr const char* kHeaderText = "Prerequisite Installation Status";
-  static constexpr const char* kPageName = "Prerequisites";
   static constexpr int kTemplateId = 137;
   static constexpr int kStatusMessageId = 1007;
-  lvDInstallPreRequisitesStatus(AppContext& context, std::string title);
-  // The fixed rows of the page's component table.
-  static std::span<const ComponentRow> rows();
-
-  bool OnSetActive() override;
-  bool isPageSkipped() override { return false; }
-  bool isExtensionsOnlyHidden() override { return false; }
-  void refreshPageDisplay() override { body_.refresh(); }
+  explicit lvDInstallPreRequisitesStatus(AppContext& context);
 
  protected:
   void initControls() override;
-
- private:
-  std::vector<RowSinks> rowSinks_;
-  ComponentPageBody body_{*this};
 };
 
 }  // namespace lv

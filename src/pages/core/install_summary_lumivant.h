@@ -1,24 +1,13 @@
 #pragma once
-#include <span>
-#include "app/frame/property_page_base.h"
-#include "components/component_row.h"
+#include "frame/component_page.h"
 
 namespace lv {
 
-class lvDInstallSummaryLumivant : public lvDPropertyPageBase {
+class lvDInstallSummaryLumivant : public lvDComponentPage {
   Q_OBJECT
  public:
-  static constexpr const char* kHeaderText = "Installation Complete";
-  static constexpr const char* kPageName = "Complete";
   static constexpr int kTemplateId = 142;
-  lvDInstallSummaryLumivant(AppContext& context, std::string title);
-  // The fixed rows of the page's component table.
-  static std::span<const ComponentRow> rows();
-
-  bool OnSetActive() override;
-  bool isPageSkipped() override { return false; }
-  bool isExtensionsOnlyHidden() override { return false; }
-  void refreshPageDisplay() override {}
+  explicit lvDInstallSummaryLumivant(AppContext& context);
 };
 
 }  // namespace lv

@@ -1,34 +1,16 @@
 #pragma once
-#include <span>
-#include <vector>
-
-#include "app/frame/component_page_body.h"
-#include "app/frame/property_page_base.h"
-#include "components/component_row.h"
+#include "frame/component_page.h"
 
 namespace lv {
 
-class lvDInstallModules : public lvDPropertyPageBase {
+class lvDInstallModules : public lvDComponentPage {
   Q_OBJECT
  public:
-  static constexpr const char* kHeaderText = "Optional Lumivant Modules";
-  static constexpr const char* kPageName = "Modules";
   static constexpr int kTemplateId = 162;
-  lvDInstallModules(AppContext& context, std::string title);
-  // The fixed rows of the page's component table.
-  static std::span<const ComponentRow> rows();
-
-  bool OnSetActive() override;
-  bool isPageSkipped() override { return false; }
-  bool isExtensionsOnlyHidden() override { return false; }
-  void refreshPageDisplay() override { body_.refresh(); }
+  explicit lvDInstallModules(AppContext& context);
 
  protected:
   void initControls() override;
-
- private:
-  std::vector<RowSinks> rowSinks_;
-  ComponentPageBody body_{*this};
 };
 
 }  // namespace lv

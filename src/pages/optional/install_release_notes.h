@@ -1,29 +1,13 @@
 #pragma once
-#include <span>
-#include <vector>
-
-#include "app/frame/property_page_base.h"
-#include "components/component_row.h"
+#include "frame/component_page.h"
 
 namespace lv {
 
-class lvDInstallReleaseNotes : public lvDPropertyPageBase {
+class lvDInstallReleaseNotes : public lvDComponentPage {
   Q_OBJECT
  public:
-  static constexpr const char* kHeaderText = "Readme Notes";
-  static constexpr const char* kPageName = "Readme";
   static constexpr int kTemplateId = 158;
-  lvDInstallReleaseNotes(AppContext& context, std::string title);
-  // The fixed rows of the page's component table.
-  static std::span<const ComponentRow> rows();
-
-  bool OnSetActive() override;
-  bool isPageSkipped() override { return false; }
-  bool isExtensionsOnlyHidden() override { return false; }
-  void refreshPageDisplay() override {}
-
- private:
-  std::vector<RowSinks> rowSinks_;  // the record's texts; nothing on the page shows them
+  explicit lvDInstallReleaseNotes(AppContext& context);
 };
 
 }  // namespace lv

@@ -1,23 +1,8 @@
 #include "pages/optional/install_utilities.h"
 
-#include "app/frame/wizard_sheet.h"
-#include "engine/download_server.h"
-
 namespace lv {
 
 namespace {
-
-constexpr const char* kCacheFolder = "_LumivantInstallData\\Utilities";
-constexpr const char* kCategory = "Optional Utility Software";
-
-constexpr ComponentRow kRows[] = {
-    {"Lumivant Sentinel 2.0.0.5", download_server::kOtherExtensionsPath, "Lumivant_Sentinel_2_0_0_5_Beta_110806.exe",
-     " /passive ", kCacheFolder, false, kInstallerSizeHint, false, kCategory},
-    {"TightVNC 2.5.2", download_server::kOtherExtensionsPath, "tightvnc-2.5.2-setup-32bit.msi", "", kCacheFolder,
-     true, kInstallerSizeHint, false, kCategory},
-    {"PX Controller 1.0.0.1(3587)", download_server::kPxControllerPath, "PXController_1.0.0.1(3587).zip", "",
-     kCacheFolder, false, kInstallerSizeHint, false, kCategory},
-};
 
 constexpr PageRow kPageRows[] = {
     {"Lumivant Sentinel", {1040, 1041, 1042}, {1046, kInstallCaption}, {1113, kUninstallCaption}},
@@ -35,25 +20,14 @@ constexpr PageButton kDownload = {1106, kDownloadInstallablesCaption};
 
 }  // namespace
 
-lvDInstallUtilities::lvDInstallUtilities(AppContext& context, std::string title)
-    : lvDPropertyPageBase(context, kTemplateId, std::move(title), kHeaderText) {
-  pageName = kPageName;
-  componentTable.fill(buildComponentRecords(context, rows(), rowSinks_));
-}
+lvDInstallUtilities::lvDInstallUtilities(AppContext& context)
+    : lvDComponentPage(context, kTemplateId, WizardPageId::Utilities,
+                       {PSWIZB_BACK | PSWIZB_NEXT, kCaptionFinish}) {}
 
 void lvDInstallUtilities::initControls() {
-  body_.addText(kInstructionLine);
-  body_.addRows(kPageRows, rowSinks_);
-  body_.addBottom(kNextStepLine, kNextStepLineId, kDownload);
+  body().addText(kInstructionLine);
+  body().addRows(kPageRows, rowSinks());
+  body().addBottom(kNextStepLine, kNextStepLineId, kDownload);
 }
-
-bool lvDInstallUtilities::OnSetActive() {
-  body_.showDownloadButton();
-  const bool result = lvDPropertyPageBase::OnSetActive();
-  setSheetButtons(PSWIZB_BACK | PSWIZB_NEXT, kCaptionFinish);
-  return result;
-}
-
-std::span<const ComponentRow> lvDInstallUtilities::rows() { return kRows; }
 
 }  // namespace lv

@@ -1,0 +1,32 @@
+#include "core/app_context.h"
+
+#include "core/installer_constants.h"
+#include "core/installer_version_note.h"
+#include "platform/log.h"
+
+namespace lv {
+
+// A static library member is linked only when something refers to it; every
+// program with an application context carries the installer's version.
+[[gnu::used]] static const void* const keepInstallerVersionNote = &installerVersionNote;
+
+int AppContext::messageBox(std::string_view text, unsigned style) const {
+  platform::logEvent("message", text);
+  return ui_->messageBox(text, kApplicationTitle, style);
+}
+
+int AppContext::frameworkMessageBox(std::string_view text, unsigned style) const {
+  platform::logEvent("message", text);
+  return ui_->messageBox(text, frameworkCaption(), style);
+}
+
+std::string AppContext::frameworkCaption() const {
+  std::string name = exePath;
+  auto slash = name.find_last_of("/\\");
+  if (slash != std::string::npos) name = name.substr(slash + 1);
+  auto dot = name.find_last_of('.');
+  if (dot != std::string::npos && dot > 0) name.resize(dot);
+  return name.empty() ? std::string(kApplicationTitle) : name;
+}
+
+}  // namespace lv

@@ -1,0 +1,18 @@
+#pragma once
+// The wizard's user interface: real Qt dialogs, owned by the active window.
+// Calls from worker threads are carried to the UI thread and wait there.
+#include "core/user_interface.h"
+
+namespace lv {
+
+class QtUserInterface : public UserInterface {
+ public:
+  int messageBox(std::string_view text, std::string_view caption, unsigned style) override;
+  DownloadFailureChoice askDownloadFailure(std::string_view text) override;
+  bool askCredentials(std::string_view server, std::string& user, std::string& password) override;
+  int runProgress(ProgressSession& session) override;
+  // DPleaseWaitDlg, shown and painted before this returns.
+  std::unique_ptr<WaitNotice> showPleaseWait() override;
+};
+
+}  // namespace lv
