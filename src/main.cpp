@@ -12,10 +12,14 @@
 #include "app/lumivant_prismet_sdk_installer_app.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "core/exit_status.h"
 #include "core/download_server.h"
 #include "platform/log.h"
 #include "platform/machine.h"
 #include "platform/processes.h"
+
+using lv::ExitStatus;
+using lv::exitCode;
 
 namespace {
 
@@ -38,15 +42,15 @@ int main(int argc, char** argv) {
   const lv::cli::CommandLine cl = lv::cli::parseCommandLine(args);
   if (!cl.error.empty()) {
     std::fprintf(stderr, "%s\nRun '%s --help' for the options.\n", cl.error.c_str(), programName.c_str());
-    return 2;
+    return exitCode(ExitStatus::Usage);
   }
   if (cl.help) {
     std::fputs(lv::cli::usageText(programName).c_str(), stdout);
-    return 0;
+    return exitCode(ExitStatus::Done);
   }
   if (cl.version) {
     std::fputs(lv::cli::versionText().c_str(), stdout);
-    return 0;
+    return exitCode(ExitStatus::Done);
   }
 
   std::shared_ptr<lv::platform::Machine> machine;
@@ -55,14 +59,14 @@ int main(int argc, char** argv) {
                                                              : std::filesystem::path(cl.machine));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "Error: %s\n", e.what());
-    return 1;
+    return exitCode(ExitStatus::Failed);
   }
   // Children (installers, msiexec, the main application) act on the same machine.
   ::setenv(lv::platform::Machine::kMachineVariable, machine->root().c_str(), 1);
   lv::ServerUrls servers = lv::download_server::resolveServerUrls(cl.server, cl.server2);
   lv::platform::logEvent("start", exePath + (cl.command.empty() ? std::string() : " " + cl.command));
 
-  if (!cl.command.empty()) return lv::cli::runCommand(machine, cl, exePath, servers);
+  if (!cl.command.empty()) return exitCode(lv::cli::runCommand(machine, cl, exePath, servers));
 
   if (!hasDisplay(cl, args)) {
     std::fprintf(stderr,
@@ -71,12 +75,11 @@ int main(int argc, char** argv) {
                  "or run it under a virtual X server:  xvfb-run %s\n"
                  "Commands work without a display: %s --help\n",
                  programName.c_str(), programName.c_str(), programName.c_str());
-    return 1;
+    return exitCode(ExitStatus::Failed);
   }
 
   QApplication application(argc, argv);
-  lv::QtUserInterface ui;
-  lv::CLumivantPrismetSDKInstallerApp app(machine, &ui, exePath, servers);
+  lv::CLumivantPrismetSDKInstallerApp app(machine, std::make_shared<lv::QtUserInterface>(), exePath, servers);
   QApplication::setApplicationName(QString::fromStdString(app.context().frameworkCaption()));
   QApplication::setWindowIcon(QIcon(":/icons/lumivant.png"));
   app.InitInstance();

@@ -7,9 +7,9 @@
 namespace lv {
 
 CLumivantPrismetSDKInstallerApp::CLumivantPrismetSDKInstallerApp(std::shared_ptr<platform::Machine> machine,
-                                                                 UserInterface* ui, std::string exePath,
-                                                                 ServerUrls servers)
-    : context_(std::move(machine), ui) {
+                                                                 std::shared_ptr<UserInterface> ui,
+                                                                 std::string exePath, ServerUrls servers)
+    : context_(std::move(machine), std::move(ui)) {
   context_.servers = std::move(servers);
   upgradeInfo_ = std::make_shared<nvInstallerUpgradeInfo>();
   prepareAppContext(context_, exePath);

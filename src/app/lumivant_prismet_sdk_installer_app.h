@@ -14,7 +14,7 @@ class CLumivantPrismetSDKInstallerApp {
  public:
   // `exePath` is the running executable as GetModuleFileNameA gives it; empty
   // when it cannot be had.
-  CLumivantPrismetSDKInstallerApp(std::shared_ptr<platform::Machine> machine, UserInterface* ui,
+  CLumivantPrismetSDKInstallerApp(std::shared_ptr<platform::Machine> machine, std::shared_ptr<UserInterface> ui,
                                   std::string exePath, ServerUrls servers);
   ~CLumivantPrismetSDKInstallerApp();
 

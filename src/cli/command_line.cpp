@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <string_view>
 
 #include "core/installer_constants.h"
@@ -19,59 +20,81 @@ constexpr std::array<std::string_view, 11> kQtOptionsWithValue = {
 
 bool isQtOption(std::string_view a) { return a.size() > 1 && a[0] == '-' && a[1] != '-'; }
 
+// The value of an option written "--name VALUE" or "--name=VALUE"; false
+// after setting the error when there is none.
+bool optionValue(const std::vector<std::string>& args, size_t& i, std::string& into, std::string& error) {
+  const std::string& a = args[i];
+  if (const auto eq = a.find('='); eq != std::string::npos) {
+    into = a.substr(eq + 1);
+    return true;
+  }
+  if (i + 1 < args.size()) {
+    into = args[++i];
+    return true;
+  }
+  error = "Option " + a + " needs a value.";
+  return false;
+}
+
+bool isOption(std::string_view a, std::string_view name) {
+  return a == name || (a.size() > name.size() && a.substr(0, name.size()) == name && a[name.size()] == '=');
+}
+
+// Options that answer questions, taken before and after the command; false
+// when `a` is none of them.
+bool takeAnswer(const std::vector<std::string>& args, size_t& i, CommandLine& cl) {
+  const std::string& a = args[i];
+  if (a == "--yes" || a == "--no") {
+    cl.answers.all = a == "--yes" ? win::IDYES : win::IDNO;
+    return true;
+  }
+  std::string value;
+  if (isOption(a, "--on-failure")) {
+    if (!optionValue(args, i, value, cl.error)) return true;
+    if (!isAnswerFor(QuestionId::DownloadFailure, value)) {
+      cl.error = "--on-failure takes retry, ignore, ignore-all or quit.";
+    } else {
+      cl.answers.byId[QuestionId::DownloadFailure] = value;
+    }
+    return true;
+  }
+  if (isOption(a, "--answer")) {
+    if (!optionValue(args, i, value, cl.error)) return true;
+    const auto eq = value.find('=');
+    const auto id = questionNamed(value.substr(0, eq));
+    if (eq == std::string::npos || !id) {
+      cl.error = "--answer takes ID=VALUE with one of the question ids that --help lists.";
+    } else if (!isAnswerFor(*id, value.substr(eq + 1))) {
+      const QuestionInfo* info = nullptr;
+      for (const QuestionInfo& q : answerableQuestions()) info = q.id == *id ? &q : info;
+      cl.error = "--answer " + std::string(info->name) + "= takes " + info->answers + ".";
+    } else {
+      cl.answers.byId[*id] = value.substr(eq + 1);
+    }
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& args) {
   CommandLine cl;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (!cl.command.empty()) {
-      if (a == "--yes") {
-        cl.answer = win::IDYES;
-      } else if (a == "--no") {
-        cl.answer = win::IDNO;
-      } else if (a == "--on-failure" || a.rfind("--on-failure=", 0) == 0) {
-        const auto eq = a.find('=');
-        if (eq != std::string::npos) {
-          cl.onFailure = a.substr(eq + 1);
-        } else if (i + 1 < args.size()) {
-          cl.onFailure = args[++i];
-        }
-        if (cl.onFailure != "retry" && cl.onFailure != "ignore" && cl.onFailure != "ignore-all" &&
-            cl.onFailure != "quit") {
-          cl.error = "--on-failure takes retry, ignore, ignore-all or quit.";
-          break;
-        }
-      } else {
-        cl.arguments.push_back(a);
-      }
-      continue;
-    }
-    auto takeValue = [&](std::string& into) {
-      auto eq = a.find('=');
-      if (eq != std::string::npos) {
-        into = a.substr(eq + 1);
-      } else if (i + 1 < args.size()) {
-        into = args[++i];
-      } else {
-        cl.error = "Option " + a + " needs a value.";
-      }
-    };
-    auto is = [&](std::string_view name) { return a == name || a.rfind(std::string(name) + "=", 0) == 0; };
-    if (a == "--help" || a == "-h" || a == "-?") {
+    if (takeAnswer(args, i, cl)) {
+    } else if (!cl.command.empty()) {
+      cl.arguments.push_back(a);
+    } else if (a == "--help" || a == "-h" || a == "-?") {
       cl.help = true;
     } else if (a == "--version") {
       cl.version = true;
-    } else if (is("--machine")) {
-      takeValue(cl.machine);
-    } else if (is("--server")) {
-      takeValue(cl.server);
-    } else if (is("--server2")) {
-      takeValue(cl.server2);
-    } else if (a == "--yes") {
-      cl.answer = win::IDYES;
-    } else if (a == "--no") {
-      cl.answer = win::IDNO;
+    } else if (isOption(a, "--machine")) {
+      optionValue(args, i, cl.machine, cl.error);
+    } else if (isOption(a, "--server2")) {
+      optionValue(args, i, cl.server2, cl.error);
+    } else if (isOption(a, "--server")) {
+      optionValue(args, i, cl.server, cl.error);
     } else if (isQtOption(a)) {
       if (std::find(kQtOptionsWithValue.begin(), kQtOptionsWithValue.end(), a) != kQtOptionsWithValue.end()) ++i;
     } else if (a.rfind("--", 0) == 0) {
@@ -97,11 +120,21 @@ std::string usageText(const std::string& programName) {
       "                  $XDG_DATA_HOME/lumivant/machine); created on first use\n"
       "  --server URL    the vendor's download server (else $LUMIVANT_SERVER)\n"
       "  --server2 URL   its second host (else $LUMIVANT_SERVER2)\n"
-      "  --yes, --no     the answer to every question a command asks\n"
-      "  --on-failure retry|ignore|ignore-all|quit\n"
-      "                  the choice after a failed download (else asked)\n"
+      "  --yes, --no     the answer to every yes/no question a command asks\n"
+      "  --answer ID=VALUE\n"
+      "                  the answer to one question, by its id (repeatable; taken\n"
+      "                  before --yes/--no); unanswered questions are asked on the\n"
+      "                  terminal, or refused when there is none\n"
+      "  --on-failure VALUE\n"
+      "                  the same as --answer download-failure=VALUE\n"
       "  --help          this text\n"
       "  --version       the installer's version\n";
+  text += "\nQuestion ids for --answer:\n";
+  for (const QuestionInfo& q : answerableQuestions()) {
+    char line[160];
+    std::snprintf(line, sizeof line, "  %-18s %-29s %s\n", q.name, q.answers, q.summary);
+    text += line;
+  }
   const auto& commands = allCommands();
   if (!commands.empty()) {
     text += "\nCommands:\n";

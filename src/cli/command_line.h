@@ -2,10 +2,20 @@
 // The installer's command line: global options, then an optional command
 // with its own words. Qt's own options (-platform vnc, -style ...) are let
 // through for the wizard.
+#include <map>
 #include <string>
 #include <vector>
 
+#include "core/question_id.h"
+
 namespace lv::cli {
+
+// How a command's questions are answered: by id first, then --yes/--no for
+// every yes/no question; what is left is asked on the terminal.
+struct Answers {
+  int all = 0;  // --yes: IDYES, --no: IDNO, else 0
+  std::map<QuestionId, std::string> byId;  // --answer ID=VALUE, --on-failure VALUE
+};
 
 struct CommandLine {
   std::string machine;   // --machine DIR
@@ -13,8 +23,7 @@ struct CommandLine {
   std::string server2;   // --server2 URL
   bool help = false;
   bool version = false;
-  int answer = 0;        // --yes: IDYES, --no: IDNO, else 0 (ask)
-  std::string onFailure;  // --on-failure retry|ignore|ignore-all|quit, else ask
+  Answers answers;
   std::string command;   // empty: the wizard
   std::vector<std::string> arguments;
   std::string error;     // set when the words make no sense

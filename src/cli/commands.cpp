@@ -33,19 +33,18 @@ const Command* findCommand(const std::string& name) {
   return nullptr;
 }
 
-int runCommand(std::shared_ptr<platform::Machine> machine, const CommandLine& commandLine,
+ExitStatus runCommand(std::shared_ptr<platform::Machine> machine, const CommandLine& commandLine,
                const std::string& exePath, ServerUrls servers) {
   const Command* command = findCommand(commandLine.command);
   if (!command) {
     std::fprintf(stderr, "Unknown command '%s'.\n", commandLine.command.c_str());
-    return 2;
+    return ExitStatus::Usage;
   }
-  ConsoleUserInterface ui(commandLine.answer, commandLine.onFailure);
-  AppContext context(std::move(machine), &ui);
+  AppContext context(std::move(machine), std::make_shared<ConsoleUserInterface>(commandLine.answers));
   context.servers = std::move(servers);
   prepareAppContext(context, exePath);
   // The single-instance rule holds for commands as for the wizard.
-  if (!mayStart(context)) return 1;
+  if (!mayStart(context)) return ExitStatus::Failed;
   return command->run(context, commandLine);
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/app_context.h"
 #include "cli/command_line.h"
+#include "core/exit_status.h"
 
 namespace lv::cli {
 
@@ -13,14 +14,14 @@ struct Command {
   const char* name;
   const char* synopsis;
   const char* summary;
-  int (*run)(AppContext& context, const CommandLine& commandLine);
+  ExitStatus (*run)(AppContext& context, const CommandLine& commandLine);
 };
 
 const std::vector<Command>& allCommands();
 const Command* findCommand(const std::string& name);
 
-// Runs the command of `commandLine` on the machine; the exit status.
-int runCommand(std::shared_ptr<platform::Machine> machine, const CommandLine& commandLine,
+// Runs the command of `commandLine` on the machine.
+ExitStatus runCommand(std::shared_ptr<platform::Machine> machine, const CommandLine& commandLine,
                const std::string& exePath, ServerUrls servers);
 
 }  // namespace lv::cli

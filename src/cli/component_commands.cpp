@@ -14,8 +14,6 @@ namespace lv::cli {
 
 namespace {
 
-constexpr int kUsageError = 2;
-
 bool rejectOptions(const char* command, const char* usage, const CommandLine& commandLine) {
   for (const auto& a : commandLine.arguments) {
     if (a.rfind("--", 0) == 0) {
@@ -37,13 +35,13 @@ bool requiredRows(const char* command, const char* usage, const CommandLine& com
   return namedRows(command, commandLine.arguments, RecordScope::Components, rows);
 }
 
-// Prints every record's state and action; 0 when each one's state is `wanted`.
-int report(const nvInstallManagerBase& table, const char* wanted) {
-  int status = 0;
+// Prints every record's state and action; done when each one's state is `wanted`.
+ExitStatus report(const nvInstallManagerBase& table, const char* wanted) {
+  ExitStatus status = ExitStatus::Done;
   for (int i = 0; i < table.count(); ++i) {
     const ComponentRecord& r = table.record(i);
     std::printf("%-40s %-18s %s\n", r.componentName.c_str(), r.state().c_str(), r.action().c_str());
-    if (r.state() != wanted) status = 1;
+    if (r.state() != wanted) status = ExitStatus::Failed;
   }
   std::fflush(stdout);
   return status;
@@ -51,26 +49,23 @@ int report(const nvInstallManagerBase& table, const char* wanted) {
 
 // Runs `body` with the repair question limited, then refreshes the states.
 template <typename Body>
-void runBatch(AppContext& context, nvInstallManagerBase& table, Body body) {
-  UserInterface& ui = context.ui();
-  RepairQuestionLimit limited(ui);
-  context.setUserInterface(&limited);
-  MachineComponentActions actions(context);
-  BatchOperations batch(context, actions);
+void runBatch(const AppContext& context, nvInstallManagerBase& table, Body body) {
+  AppContext limited = context.withUserInterface(std::make_shared<RepairQuestionLimit>(context.sharedUserInterface()));
+  MachineComponentActions actions(limited);
+  BatchOperations batch(limited, actions);
   // The repair prelude reads the states, as a page shows them on activation.
   batch.refreshStates(table);
   body(batch);
   batch.refreshStates(table);
-  context.setUserInterface(&ui);
 }
 
 // A command on the components named on its command line: `run` over their
 // table, then each must end in the state `wanted`.
 template <typename Run>
-int runOnNamed(AppContext& context, const CommandLine& commandLine, const char* command, const char* usage,
+ExitStatus runOnNamed(AppContext& context, const CommandLine& commandLine, const char* command, const char* usage,
                const char* wanted, Run run) {
   std::vector<const ComponentRow*> rows;
-  if (!requiredRows(command, usage, commandLine, rows)) return kUsageError;
+  if (!requiredRows(command, usage, commandLine, rows)) return ExitStatus::Usage;
   RecordSelection selection;
   selection.fill(context, rows);
   runBatch(context, selection.table, [&](BatchOperations& batch) { run(batch, selection.table); });
@@ -83,28 +78,28 @@ constexpr const char* kRepairUsage = "repair [NAME...] [--yes|--no]";
 
 }  // namespace
 
-int runInstall(AppContext& context, const CommandLine& commandLine) {
+ExitStatus runInstall(AppContext& context, const CommandLine& commandLine) {
   return runOnNamed(context, commandLine, "install", kInstallUsage, state_text::kInstalled,
                     [](BatchOperations& batch, nvInstallManagerBase& table) {
                       batch.installRange(table, 0, table.count() - 1);
                     });
 }
 
-int runUninstall(AppContext& context, const CommandLine& commandLine) {
+ExitStatus runUninstall(AppContext& context, const CommandLine& commandLine) {
   return runOnNamed(context, commandLine, "uninstall", kUninstallUsage, state_text::kNotInstalled,
                     [](BatchOperations& batch, nvInstallManagerBase& table) {
                       batch.uninstallRange(table, 0, table.count() - 1);
                     });
 }
 
-int runRepair(AppContext& context, const CommandLine& commandLine) {
-  if (rejectOptions("repair", kRepairUsage, commandLine)) return kUsageError;
+ExitStatus runRepair(AppContext& context, const CommandLine& commandLine) {
+  if (rejectOptions("repair", kRepairUsage, commandLine)) return ExitStatus::Usage;
   const bool named = !commandLine.arguments.empty();
   std::vector<const ComponentRow*> rows;
   if (!named) {
     rows = knownRows(RecordScope::Components);
   } else if (!namedRows("repair", commandLine.arguments, RecordScope::Components, rows)) {
-    return kUsageError;
+    return ExitStatus::Usage;
   }
   RecordSelection selection;
   selection.fill(context, rows);
@@ -123,8 +118,8 @@ int runRepair(AppContext& context, const CommandLine& commandLine) {
     }
     batch.installRange(broken, 0, broken.count() - 1);
   });
-  if (named) return report(selection.table, state_text::kInstalled);
-  return report(broken, state_text::kInstalled);
+  const ExitStatus status = report(named ? selection.table : broken, state_text::kInstalled);
+  return broken.empty() ? ExitStatus::NothingToDo : status;
 }
 
 }  // namespace lv::cli

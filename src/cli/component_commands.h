@@ -3,18 +3,19 @@
 // components named on the command line.
 #include "core/app_context.h"
 #include "cli/command_line.h"
+#include "core/exit_status.h"
 
 namespace lv::cli {
 
 // install NAME...: installs the named components in the order given, after
 // offering to repair broken ones. 0 when every one ends "Installed".
-int runInstall(AppContext& context, const CommandLine& commandLine);
+ExitStatus runInstall(AppContext& context, const CommandLine& commandLine);
 // uninstall NAME...: removes them, the last named first. 0 when every one
 // ends "Not Installed".
-int runUninstall(AppContext& context, const CommandLine& commandLine);
+ExitStatus runUninstall(AppContext& context, const CommandLine& commandLine);
 // repair [NAME...]: repairs the broken ones among the named components (or
 // among all of them) and installs them again. 0 when every named component,
 // or every one that was broken, ends "Installed".
-int runRepair(AppContext& context, const CommandLine& commandLine);
+ExitStatus runRepair(AppContext& context, const CommandLine& commandLine);
 
 }  // namespace lv::cli

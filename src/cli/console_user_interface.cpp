@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -12,18 +13,29 @@
 
 namespace lv::cli {
 
-int ConsoleUserInterface::messageBox(std::string_view text, std::string_view caption, unsigned style) {
+std::string ConsoleUserInterface::answerFor(QuestionId id) const {
+  if (auto found = answers_.byId.find(id); found != answers_.byId.end()) return found->second;
+  return {};
+}
+
+int ConsoleUserInterface::messageBox(QuestionId id, std::string_view text, std::string_view caption,
+                                     unsigned style) {
   std::lock_guard lock(mutex_);
   std::string body(text);
   while (!body.empty() && body.back() == '\n') body.pop_back();
   std::fprintf(stderr, "[%.*s]\n%s\n", static_cast<int>(caption.size()), caption.data(), body.c_str());
   if ((style & 0xF) != win::MB_YESNO) return win::IDOK;
-  if (answer_) {
-    std::fprintf(stderr, "> %s\n", answer_ == win::IDYES ? "yes" : "no");
-    return answer_;
+  const std::string scripted = answerFor(id);
+  if (!scripted.empty()) {
+    std::fprintf(stderr, "> %s (--answer %s)\n", scripted.c_str(), questionName(id));
+    return scripted == "yes" ? win::IDYES : win::IDNO;
+  }
+  if (answers_.all) {
+    std::fprintf(stderr, "> %s\n", answers_.all == win::IDYES ? "yes" : "no");
+    return answers_.all;
   }
   if (!::isatty(STDIN_FILENO)) {
-    std::fprintf(stderr, "> no (no terminal to ask; pass --yes to agree)\n");
+    std::fprintf(stderr, "> no (no terminal to ask; pass --yes or --answer %s=yes to agree)\n", questionName(id));
     return win::IDNO;
   }
   std::fprintf(stderr, "[y/N] ");
@@ -33,14 +45,15 @@ int ConsoleUserInterface::messageBox(std::string_view text, std::string_view cap
   return (!line.empty() && (line[0] == 'y' || line[0] == 'Y')) ? win::IDYES : win::IDNO;
 }
 
-DownloadFailureChoice ConsoleUserInterface::askDownloadFailure(std::string_view text) {
+DownloadFailureChoice ConsoleUserInterface::askDownloadFailure(QuestionId id, std::string_view text) {
   std::lock_guard lock(mutex_);
   std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
-  if (!onFailure_.empty()) {
-    std::fprintf(stderr, "> %s\n", onFailure_.c_str());
-    if (onFailure_ == "retry") return DownloadFailureChoice::Retry;
-    if (onFailure_ == "ignore") return DownloadFailureChoice::Ignore;
-    if (onFailure_ == "ignore-all") return DownloadFailureChoice::IgnoreAll;
+  const std::string scripted = answerFor(id);
+  if (!scripted.empty()) {
+    std::fprintf(stderr, "> %s\n", scripted.c_str());
+    if (scripted == "retry") return DownloadFailureChoice::Retry;
+    if (scripted == "ignore") return DownloadFailureChoice::Ignore;
+    if (scripted == "ignore-all") return DownloadFailureChoice::IgnoreAll;
     return DownloadFailureChoice::Quit;
   }
   if (!::isatty(STDIN_FILENO)) {
@@ -59,10 +72,15 @@ DownloadFailureChoice ConsoleUserInterface::askDownloadFailure(std::string_view 
   }
 }
 
-bool ConsoleUserInterface::askCredentials(std::string_view server, std::string& user, std::string& password) {
+bool ConsoleUserInterface::askCredentials(QuestionId id, std::string_view server, std::string& user,
+                                          std::string& password) {
   std::lock_guard lock(mutex_);
   std::fprintf(stderr, "The server %.*s asks for a user name and password.\n", static_cast<int>(server.size()),
                server.data());
+  if (!answerFor(id).empty()) {
+    std::fprintf(stderr, "> cancelled (--answer %s=no)\n", questionName(id));
+    return false;
+  }
   if (!platform::stdinIsTerminal()) {
     std::fprintf(stderr, "> cancelled (no terminal to ask)\n");
     return false;
@@ -84,30 +102,47 @@ bool ConsoleUserInterface::askCredentials(std::string_view server, std::string& 
 
 namespace {
 
-// One line per dialog, rewritten in place on a terminal: the banner, the
-// component, then the latest status and counter.
+// The banner, the component, then the latest status and counter. On a
+// terminal one line per dialog, rewritten in place; into a file or a pipe a
+// line when the status changes, and for the counter at most one per tenth of
+// the file, so that a log stays readable whatever the file's size.
 class TerminalView : public HeadlessView {
  public:
   explicit TerminalView(std::mutex& mutex) : mutex_(mutex), tty_(::isatty(STDERR_FILENO)) {}
   void showTexts(const ProgressTexts& t) override {
     HeadlessView::showTexts(t);
-    std::string line = t.bannerTitle + ": " + t.bannerName + " - ";
-    line += !t.install.empty() ? t.install : t.status;
+    std::string head = t.bannerTitle + ": " + t.bannerName + " - ";
+    head += !t.install.empty() ? t.install : t.status;
+    const int tenth = progress() / 100;
+    std::string line = head;
     if (!t.size.empty()) line += " (" + t.size + ", " + std::to_string(progress() / 10) + "%)";
+    std::lock_guard lock(mutex_);
+    if (line == shown_) return;
+    const bool counterOnly = head == head_ && !t.size.empty();
+    head_ = head;
+    pending_ = line;
+    if (tty_) {
+      const auto now = std::chrono::steady_clock::now();
+      if (counterOnly && now - lastPrint_ < std::chrono::milliseconds(kProgressIntervalMs)) return;
+      lastPrint_ = now;
+    } else {
+      if (counterOnly && tenth == tenth_) return;
+    }
+    tenth_ = tenth;
     print(line);
   }
   void end(int result, int pauseMs) override {
     HeadlessView::end(result, 0);
     (void)pauseMs;  // nobody watches the final texts on a terminal
     std::lock_guard lock(mutex_);
+    // The closing texts are always shown.
+    if (pending_ != shown_) print(pending_);
     if (tty_) std::fputc('\n', stderr);
   }
 
  private:
   void print(const std::string& line) {
-    std::lock_guard lock(mutex_);
-    if (line == last_) return;
-    last_ = line;
+    shown_ = line;
     if (tty_) {
       std::fprintf(stderr, "\r\033[K%s", line.c_str());
     } else {
@@ -117,7 +152,11 @@ class TerminalView : public HeadlessView {
   }
   std::mutex& mutex_;
   bool tty_;
-  std::string last_;
+  std::string head_;
+  std::string shown_;
+  std::string pending_;
+  int tenth_ = -1;
+  std::chrono::steady_clock::time_point lastPrint_{};
 };
 
 }  // namespace

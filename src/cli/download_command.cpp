@@ -10,7 +10,7 @@
 
 namespace lv::cli {
 
-int runDownload(AppContext& context, const CommandLine& commandLine) {
+ExitStatus runDownload(AppContext& context, const CommandLine& commandLine) {
   bool all = false;
   std::vector<std::string> names;
   for (const auto& a : commandLine.arguments) {
@@ -18,20 +18,20 @@ int runDownload(AppContext& context, const CommandLine& commandLine) {
       all = true;
     } else if (a.rfind("--", 0) == 0) {
       std::fprintf(stderr, "download: unknown option '%s'. Usage: download --all | download NAME...\n", a.c_str());
-      return 2;
+      return ExitStatus::Usage;
     } else {
       names.push_back(a);
     }
   }
   if (all == !names.empty()) {
     std::fprintf(stderr, "Usage: download --all | download NAME...\n");
-    return 2;
+    return ExitStatus::Usage;
   }
   std::vector<const ComponentRow*> rows;
   if (all) {
     rows = knownRows(RecordScope::Everything);
   } else if (!namedRows("download", names, RecordScope::Everything, rows)) {
-    return 2;
+    return ExitStatus::Usage;
   }
   RecordSelection selection;
   selection.fill(context, rows);
@@ -48,7 +48,7 @@ int runDownload(AppContext& context, const CommandLine& commandLine) {
       ++missing;
     }
   }
-  return result > 0 && missing == 0 ? 0 : 1;
+  return missing == 0 ? exitStatusOf(result) : ExitStatus::Failed;
 }
 
 }  // namespace lv::cli

@@ -35,14 +35,14 @@ std::string jsonString(const std::string& s) {
 
 }  // namespace
 
-int runStatus(AppContext& context, const CommandLine& commandLine) {
+ExitStatus runStatus(AppContext& context, const CommandLine& commandLine) {
   bool json = false;
   for (const auto& a : commandLine.arguments) {
     if (a == "--json") {
       json = true;
     } else {
       std::fprintf(stderr, "status: unknown argument '%s'. Usage: status [--json]\n", a.c_str());
-      return 2;
+      return ExitStatus::Usage;
     }
   }
   MachineComponentActions actions(context);
@@ -77,7 +77,7 @@ int runStatus(AppContext& context, const CommandLine& commandLine) {
   }
   if (json) out += "\n]\n";
   std::fputs(out.c_str(), stdout);
-  return 0;
+  return ExitStatus::Done;
 }
 
 }  // namespace lv::cli

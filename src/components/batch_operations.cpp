@@ -27,7 +27,7 @@ bool isBrokenState(const std::string& s) {
 bool BatchOperations::needsRepair(const ComponentRecord& record) { return isBrokenState(record.state()); }
 
 std::string BatchOperations::cacheRoot() const {
-  return format("%s\\%s", context_.appPath, std::string(kInstallDataFolder));
+  return platform::userVisiblePath(format("%s\\%s", context_.appPath, std::string(kInstallDataFolder)));
 }
 
 int BatchOperations::refreshStates(nvInstallManagerBase& table) {
@@ -50,7 +50,7 @@ bool BatchOperations::repairPrelude(nvInstallManagerBase& table) {
     bool broken = false;
     for (int i = 0; i < table.count() && !broken; ++i) broken = needsRepair(table.record(i));
     if (!broken) return true;
-    if (context_.messageBox(kRepairQuestion, win::MB_YESNO) != win::IDYES) return false;
+    if (context_.ask(QuestionId::Repair, kRepairQuestion, win::MB_YESNO) != win::IDYES) return false;
     for (int i = 0; i < table.count(); ++i) {
       if (actions_.repairComponent(table.record(i)) <= 0) break;
     }
@@ -99,10 +99,12 @@ int BatchOperations::downloadSelection(const int* indices, nvInstallManagerBase&
     if (indices[i] < 0 || indices[i] >= table.count()) return -1;
   }
   markPending(table, std::vector<int>(indices, indices + count));
+  std::vector<std::string> failed;
   for (int i = 0; i < count; ++i) {
     ComponentRecord& r = table.record(indices[i]);
-    while (actions_.downloadComponent(r, i + 1, count) < 1 && !*ignoreAll) {
-      const auto choice = context_.ui().askDownloadFailure(format(kComponentDownloadFailedFormat, r.fileName));
+    bool downloaded = false;
+    while (!(downloaded = actions_.downloadComponent(r, i + 1, count) >= 1) && !*ignoreAll) {
+      const auto choice = context_.ui().askDownloadFailure(QuestionId::DownloadFailure, format(kComponentDownloadFailedFormat, r.fileName));
       if (choice == DownloadFailureChoice::Retry) continue;
       if (choice == DownloadFailureChoice::Ignore) break;
       if (choice == DownloadFailureChoice::IgnoreAll) {
@@ -111,8 +113,17 @@ int BatchOperations::downloadSelection(const int* indices, nvInstallManagerBase&
       }
       return -1;  // Quit, or the dialog closed without a choice
     }
+    if (!downloaded) failed.push_back(r.fileName);
   }
-  if (showSuccess) context_.messageBox(cut(format(kDownloadedMessageFormat, cacheRoot())), win::MB_OK);
+  if (showSuccess && failed.empty()) {
+    context_.messageBox(cut(format(kDownloadedMessageFormat, cacheRoot())), win::MB_OK);
+  } else if (showSuccess) {
+    std::string names;
+    for (const std::string& name : failed) names += "  " + name + "\n";
+    names.pop_back();
+    context_.messageBox(format(kSomeNotDownloadedFormat, static_cast<int>(failed.size()), count, names, cacheRoot()),
+                        win::MB_OK);
+  }
   return 1;
 }
 

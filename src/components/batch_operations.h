@@ -44,6 +44,9 @@ inline constexpr const char* kRepairQuestion =
     "Click 'Yes' to repair and proceed.\nClick 'No' to abort the installation.";
 inline constexpr const char* kComponentDownloadFailedFormat = "Error - Unable to download the component '%s'";
 inline constexpr const char* kDownloadedMessageFormat = "Successfully downloaded the files.\nDownload directory - %s";
+// A run whose failures were ignored names them instead of claiming success.
+inline constexpr const char* kSomeNotDownloadedFormat =
+    "Error - %d of %d files could not be downloaded:\n%s\nDownload directory - %s";
 inline constexpr const char* kDeletedMessageFormat = "Successfully deleted the old downloads.\nFrom directory - %s";
 
 }  // namespace lv

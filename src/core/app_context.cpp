@@ -11,13 +11,23 @@ namespace lv {
 [[gnu::used]] static const void* const keepInstallerVersionNote = &installerVersionNote;
 
 int AppContext::messageBox(std::string_view text, unsigned style) const {
+  return ask(QuestionId::Notice, text, style);
+}
+
+int AppContext::ask(QuestionId id, std::string_view text, unsigned style) const {
   platform::logEvent("message", text);
-  return ui_->messageBox(text, kApplicationTitle, style);
+  return ui_->messageBox(id, text, kApplicationTitle, style);
 }
 
 int AppContext::frameworkMessageBox(std::string_view text, unsigned style) const {
   platform::logEvent("message", text);
-  return ui_->messageBox(text, frameworkCaption(), style);
+  return ui_->messageBox(QuestionId::Notice, text, frameworkCaption(), style);
+}
+
+AppContext AppContext::withUserInterface(std::shared_ptr<UserInterface> ui) const {
+  AppContext copy(*this);
+  copy.ui_ = std::move(ui);
+  return copy;
 }
 
 std::string AppContext::frameworkCaption() const {

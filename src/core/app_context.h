@@ -2,7 +2,8 @@
 // What every layer needs to know about the running installer: the machine it
 // acts on, how to talk to the user, the executable's folder and the servers.
 // The application object fills it once at start; it is passed down, never
-// looked up globally.
+// looked up globally. A copy shares the machine and the user interface, so a
+// worker that may outlive its dialog keeps a copy rather than a reference.
 #include <memory>
 #include <string>
 
@@ -19,18 +20,27 @@ struct ServerUrls {
 
 class AppContext {
  public:
+  AppContext(std::shared_ptr<platform::Machine> machine, std::shared_ptr<UserInterface> ui)
+      : machine_(std::move(machine)), files_(*machine_), ui_(std::move(ui)) {}
+  // A user interface that outlives every use of the context (and of its
+  // copies) by construction, such as a test's.
   AppContext(std::shared_ptr<platform::Machine> machine, UserInterface* ui)
-      : machine_(std::move(machine)), files_(*machine_), ui_(ui) {}
+      : AppContext(std::move(machine), std::shared_ptr<UserInterface>(ui, [](UserInterface*) {})) {}
 
   platform::Machine& machine() const { return *machine_; }
   const std::shared_ptr<platform::Machine>& sharedMachine() const { return machine_; }
   platform::Files& files() { return files_; }
   UserInterface& ui() const { return *ui_; }
-  void setUserInterface(UserInterface* ui) { ui_ = ui; }
+  const std::shared_ptr<UserInterface>& sharedUserInterface() const { return ui_; }
+  // The same context talking to the user through `ui`.
+  AppContext withUserInterface(std::shared_ptr<UserInterface> ui) const;
 
   // The program's own boxes carry the application title; boxes the framework
   // raises carry the executable's file name without its extension.
+  // A box that only tells; it carries QuestionId::Notice.
   int messageBox(std::string_view text, unsigned style = 0) const;
+  // A question of the program's own, answered by its id in scripts.
+  int ask(QuestionId id, std::string_view text, unsigned style) const;
   int frameworkMessageBox(std::string_view text, unsigned style = 0) const;
   std::string frameworkCaption() const;
 
@@ -42,7 +52,7 @@ class AppContext {
  private:
   std::shared_ptr<platform::Machine> machine_;
   platform::Files files_;
-  UserInterface* ui_;
+  std::shared_ptr<UserInterface> ui_;
 };
 
 }  // namespace lv

@@ -28,6 +28,15 @@ class QueuedChannel : public ProgressChannel {
     return true;
   }
 
+  void post(std::function<void()> call) override {
+    {
+      std::lock_guard lock(mutex_);
+      if (closed_) return;
+      calls_.push_back(std::move(call));
+    }
+    wake_.notify_all();
+  }
+
   // Runs queued calls until `finished` holds; the creep ticks meanwhile.
   void pump(const std::function<bool()>& finished, const std::function<void()>& tick) {
     auto nextTick = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCreepIntervalMs);

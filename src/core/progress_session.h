@@ -43,7 +43,13 @@ class ProgressChannel {
  public:
   virtual ~ProgressChannel() = default;
   virtual bool send(std::function<void()> call, const std::atomic<bool>& stop) = 0;
+  // Runs `call` on the user-interface thread later, after the calls sent or
+  // posted before it, without waiting; dropped when the dialog is gone.
+  virtual void post(std::function<void()> call) = 0;
 };
+
+// Progress reaches the screen at most this often; a worker never waits for it.
+inline constexpr int kProgressIntervalMs = 100;
 
 class ProgressSession {
  public:

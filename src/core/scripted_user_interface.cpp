@@ -12,6 +12,11 @@ void ScriptedUserInterface::answer(int result) {
   answers_.push_back(result);
 }
 
+void ScriptedUserInterface::answer(QuestionId id, int result) {
+  std::lock_guard lock(mutex_);
+  answersById_[id].push_back(result);
+}
+
 void ScriptedUserInterface::answerCredentials(std::optional<std::pair<std::string, std::string>> userAndPassword) {
   std::lock_guard lock(mutex_);
   credentials_.push_back(std::move(userAndPassword));
@@ -32,33 +37,41 @@ std::vector<std::string> ScriptedUserInterface::texts() const {
 void ScriptedUserInterface::clear() {
   std::lock_guard lock(mutex_);
   answers_.clear();
+  answersById_.clear();
   credentials_.clear();
   asked_.clear();
 }
 
-int ScriptedUserInterface::next(int fallback) {
+int ScriptedUserInterface::next(QuestionId id, int fallback) {
+  if (auto own = answersById_.find(id); own != answersById_.end() && !own->second.empty()) {
+    const int r = own->second.front();
+    own->second.pop_front();
+    return r;
+  }
   if (answers_.empty()) return fallback;
   int r = answers_.front();
   answers_.pop_front();
   return r;
 }
 
-int ScriptedUserInterface::messageBox(std::string_view text, std::string_view caption, unsigned style) {
+int ScriptedUserInterface::messageBox(QuestionId id, std::string_view text, std::string_view caption,
+                                      unsigned style) {
   std::lock_guard lock(mutex_);
-  asked_.push_back({"messageBox", std::string(text), std::string(caption), style});
+  asked_.push_back({"messageBox", std::string(text), std::string(caption), style, id});
   const bool question = (style & 0xF) == win::MB_YESNO;
-  return next(question ? win::IDNO : win::IDOK);
+  return next(id, question ? win::IDNO : win::IDOK);
 }
 
-DownloadFailureChoice ScriptedUserInterface::askDownloadFailure(std::string_view text) {
+DownloadFailureChoice ScriptedUserInterface::askDownloadFailure(QuestionId id, std::string_view text) {
   std::lock_guard lock(mutex_);
-  asked_.push_back({"downloadFailure", std::string(text), {}, 0});
-  return static_cast<DownloadFailureChoice>(next(static_cast<int>(DownloadFailureChoice::Quit)));
+  asked_.push_back({"downloadFailure", std::string(text), {}, 0, id});
+  return static_cast<DownloadFailureChoice>(next(id, static_cast<int>(DownloadFailureChoice::Quit)));
 }
 
-bool ScriptedUserInterface::askCredentials(std::string_view server, std::string& user, std::string& password) {
+bool ScriptedUserInterface::askCredentials(QuestionId id, std::string_view server, std::string& user,
+                                           std::string& password) {
   std::lock_guard lock(mutex_);
-  asked_.push_back({"credentials", std::string(server), {}, 0});
+  asked_.push_back({"credentials", std::string(server), {}, 0, id});
   if (credentials_.empty()) return false;
   auto answer = std::move(credentials_.front());
   credentials_.pop_front();

@@ -2,6 +2,7 @@
 // A user interface that answers from a script and records every question,
 // for tests and for unattended runs that must never block.
 #include <deque>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -23,11 +24,16 @@ class ScriptedUserInterface : public UserInterface {
     std::string text;
     std::string caption;
     unsigned style = 0;
+    QuestionId id = QuestionId::Notice;
   };
 
-  // Queues the answer to the next question.
+  // Queues the answer to the next question of any id.
   void answer(int result);
   void answer(DownloadFailureChoice choice) { answer(static_cast<int>(choice)); }
+  // Queues the answer to the next question of that id; it is taken before
+  // any answer queued for every question.
+  void answer(QuestionId id, int result);
+  void answer(QuestionId id, DownloadFailureChoice choice) { answer(id, static_cast<int>(choice)); }
   // Queues the answer to the next credentials dialog; nullopt cancels it.
   void answerCredentials(std::optional<std::pair<std::string, std::string>> userAndPassword);
   std::vector<Asked> asked() const;
@@ -46,11 +52,11 @@ class ScriptedUserInterface : public UserInterface {
 
   // An unscripted OK box is acknowledged; an unscripted question is answered
   // No, so that nothing goes on that the script did not allow.
-  int messageBox(std::string_view text, std::string_view caption, unsigned style) override;
+  int messageBox(QuestionId id, std::string_view text, std::string_view caption, unsigned style) override;
   // Unscripted: Quit.
-  DownloadFailureChoice askDownloadFailure(std::string_view text) override;
+  DownloadFailureChoice askDownloadFailure(QuestionId id, std::string_view text) override;
   // Unscripted: cancelled.
-  bool askCredentials(std::string_view server, std::string& user, std::string& password) override;
+  bool askCredentials(QuestionId id, std::string_view server, std::string& user, std::string& password) override;
   // Runs the session headless to its end (no abort is ever asked).
   int runProgress(ProgressSession& session) override;
   // Records the notice when it is shown and when it is closed.
@@ -59,9 +65,10 @@ class ScriptedUserInterface : public UserInterface {
   int openWaitNotices() const;
 
  private:
-  int next(int fallback);
+  int next(QuestionId id, int fallback);
   mutable std::mutex mutex_;
   std::deque<int> answers_;
+  std::map<QuestionId, std::deque<int>> answersById_;
   std::deque<std::optional<std::pair<std::string, std::string>>> credentials_;
   std::vector<Asked> asked_;
   std::vector<ProgressRun> progressRuns_;

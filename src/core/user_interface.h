@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/question_id.h"
+
 namespace lv {
 
 class ProgressSession;
@@ -29,16 +31,18 @@ class UserInterface {
 
   // MessageBoxA: `style` takes MB_OK, MB_YESNO and the icon flags; the
   // result is IDOK, IDYES, IDNO or IDCANCEL (a box closed without a choice).
-  virtual int messageBox(std::string_view text, std::string_view caption, unsigned style) = 0;
+  // `id` names the question (QuestionId::Notice for a box that only tells).
+  virtual int messageBox(QuestionId id, std::string_view text, std::string_view caption, unsigned style) = 0;
 
   // The download-failure dialog with its message ("Error - Unable to
   // download the component '...'").
-  virtual DownloadFailureChoice askDownloadFailure(std::string_view text) = 0;
+  virtual DownloadFailureChoice askDownloadFailure(QuestionId id, std::string_view text) = 0;
 
   // The credentials dialog for a server that asked for a login (HTTP 401).
   // True with `user` and `password` filled when the user confirms; false when
   // the dialog is cancelled.
-  virtual bool askCredentials(std::string_view server, std::string& user, std::string& password) = 0;
+  virtual bool askCredentials(QuestionId id, std::string_view server, std::string& user,
+                              std::string& password) = 0;
 
   // Shows a modal progress dialog (download-and-install, uninstall) until
   // its session ends it; IDOK or IDCANCEL.

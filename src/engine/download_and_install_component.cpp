@@ -1,6 +1,7 @@
 #include "engine/download_and_install_component.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 #include "core/start_up.h"
@@ -34,17 +35,24 @@ std::string msiexecProgramPath(const platform::Machine& machine) {
 }
 
 // What the worker needs, owned jointly so that a worker left running after
-// the five-second wait never reaches a destroyed session.
+// the five-second wait never reaches a destroyed session: the context is a
+// copy that shares the machine and the user interface.
 struct DDownloadAndInstallComponent::Job : DownloadProgress {
-  AppContext& context;
+  AppContext context;
   DownloadRequest request;
   ComponentRecord record;
   bool downloadOnly;
   std::shared_ptr<ProgressChannel> channel;
   std::function<void(int, std::string)> deliver;  // runs on the user-interface thread
   const std::atomic<bool>* stop = nullptr;
+  struct Mailbox {
+    std::atomic<long> kilobytes{0};
+    std::atomic<bool> pending{false};
+  };
+  std::shared_ptr<Mailbox> mailbox = std::make_shared<Mailbox>();
+  std::chrono::steady_clock::time_point lastProgressPost{};  // the worker's own
 
-  Job(AppContext& c, DownloadRequest r, ComponentRecord rec, bool only)
+  Job(const AppContext& c, DownloadRequest r, ComponentRecord rec, bool only)
       : context(c), request(std::move(r)), record(std::move(rec)), downloadOnly(only) {}
 
   void send(int code, std::string text = {}) {
@@ -52,7 +60,19 @@ struct DDownloadAndInstallComponent::Job : DownloadProgress {
     channel->send([d, code, text] { d(code, text); }, *stop);
   }
   void sizeKnown(long kilobytes) override { send(kMsgSizeKnown, std::to_string(kilobytes)); }
-  void progress(const std::string& kilobytes) override { send(kMsgProgress, kilobytes); }
+  // The download goes on at once: the count is left in the mailbox, and one
+  // delivery at a time, at most every kProgressIntervalMs, shows the latest.
+  void progress(const std::string& kilobytes) override {
+    mailbox->kilobytes = std::atol(kilobytes.c_str());
+    const auto now = std::chrono::steady_clock::now();
+    if (mailbox->pending || now - lastProgressPost < std::chrono::milliseconds(kProgressIntervalMs)) return;
+    lastProgressPost = now;
+    mailbox->pending = true;
+    channel->post([d = deliver, box = mailbox] {
+      box->pending = false;
+      d(kMsgProgress, std::to_string(box->kilobytes.load()));
+    });
+  }
   void completed() override { send(kMsgDownloadCompleted); }
   void failed() override { send(kMsgDownloadFailed); }
 
@@ -184,7 +204,7 @@ void DDownloadAndInstallComponent::handleMessage(int code, const std::string& te
 void DDownloadAndInstallComponent::onCreep() { view_->setProgress(view_->progress() + 1); }
 
 int DDownloadAndInstallComponent::confirmAbort() {
-  return context_.ui().messageBox(downloadOnly_ ? kAbortDownloadQuestion : kAbortInstallQuestion, kAbortCaption,
+  return context_.ui().messageBox(QuestionId::AbortConfirmation, downloadOnly_ ? kAbortDownloadQuestion : kAbortInstallQuestion, kAbortCaption,
                                   win::MB_YESNO);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // What the download-and-install dialog hears from the download sequence while
-// its worker runs it. Calls come on the worker's thread and are handled
-// before the download goes on.
+// its worker runs it. Calls come on the worker's thread; progress is handed
+// on without waiting for the screen, everything else is handled before the
+// download goes on.
 #include <string>
 
 namespace lv {

@@ -62,7 +62,7 @@ TransferEnd sendRequest(AppContext& context, HttpTransport& connection, const pl
   if (connection.status() == 401) {
     if (abort.load()) return {TransferEnd::Aborted};
     HttpTransport::Credentials credentials;
-    if (!context.ui().askCredentials(url.server, credentials.user, credentials.password)) {
+    if (!context.ui().askCredentials(QuestionId::Credentials, url.server, credentials.user, credentials.password)) {
       return {TransferEnd::Refused, codes.loginRejected};
     }
     result = connection.open(url, &credentials);

@@ -26,8 +26,8 @@ void DUninstallComponent::start(ProgressView& view, std::shared_ptr<ProgressChan
 
   // Runs on the user-interface thread, only while the view is alive (the channel).
   std::function<void(int)> deliver = [this](int code) { handleMessage(code); };
-  AppContext& context = context_;
-  worker_.start([&context, channel, deliver, removal = removal_](const std::atomic<bool>& stop) {
+  // The worker keeps a copy of the context: it may outlive the dialog.
+  worker_.start([context = context_, channel, deliver, removal = removal_](const std::atomic<bool>& stop) {
     auto send = [&](int code) { channel->send([deliver, code] { deliver(code); }, stop); };
     send(kMsgRemovalStarted);
     // An abort before the removal began leaves the component alone.
@@ -67,7 +67,7 @@ void DUninstallComponent::handleMessage(int code) {
 void DUninstallComponent::onCreep() { view_->setProgress(view_->progress() + 1); }
 
 int DUninstallComponent::confirmAbort() {
-  return context_.ui().messageBox(kAbortUninstallQuestion, kAbortCaption, win::MB_YESNO);
+  return context_.ui().messageBox(QuestionId::AbortConfirmation, kAbortUninstallQuestion, kAbortCaption, win::MB_YESNO);
 }
 
 void DUninstallComponent::stop() { worker_.stop(); }

@@ -21,6 +21,7 @@ class GateChannel : public ProgressChannel {
   bool send(std::function<void()> call, const std::atomic<bool>& stop) override {
     return gate_->call(std::move(call), stop);
   }
+  void post(std::function<void()> call) override { gate_->post(std::move(call)); }
 
  private:
   std::shared_ptr<UiCallGate> gate_;

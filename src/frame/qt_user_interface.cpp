@@ -109,12 +109,12 @@ class PleaseWaitNotice : public WaitNotice {
 
 }  // namespace
 
-DownloadFailureChoice QtUserInterface::askDownloadFailure(std::string_view text) {
+DownloadFailureChoice QtUserInterface::askDownloadFailure(QuestionId, std::string_view text) {
   const QString t = QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
   return onUiThread<DownloadFailureChoice>([&] { return showDownloadFailure(t); });
 }
 
-bool QtUserInterface::askCredentials(std::string_view server, std::string& user, std::string& password) {
+bool QtUserInterface::askCredentials(QuestionId, std::string_view server, std::string& user, std::string& password) {
   const QString s = QString::fromLocal8Bit(server.data(), static_cast<qsizetype>(server.size()));
   auto answer = onUiThread<std::optional<std::pair<QString, QString>>>([&] { return showCredentials(s); });
   if (!answer) return false;
@@ -123,7 +123,7 @@ bool QtUserInterface::askCredentials(std::string_view server, std::string& user,
   return true;
 }
 
-int QtUserInterface::messageBox(std::string_view text, std::string_view caption, unsigned style) {
+int QtUserInterface::messageBox(QuestionId, std::string_view text, std::string_view caption, unsigned style) {
   const QString t = QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
   const QString c = QString::fromLocal8Bit(caption.data(), static_cast<qsizetype>(caption.size()));
   return onUiThread<int>([&] { return showMessageBox(t, c, style); });

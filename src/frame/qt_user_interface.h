@@ -7,9 +7,10 @@ namespace lv {
 
 class QtUserInterface : public UserInterface {
  public:
-  int messageBox(std::string_view text, std::string_view caption, unsigned style) override;
-  DownloadFailureChoice askDownloadFailure(std::string_view text) override;
-  bool askCredentials(std::string_view server, std::string& user, std::string& password) override;
+  // A user reads the question: the id only names it for scripts.
+  int messageBox(QuestionId id, std::string_view text, std::string_view caption, unsigned style) override;
+  DownloadFailureChoice askDownloadFailure(QuestionId id, std::string_view text) override;
+  bool askCredentials(QuestionId id, std::string_view server, std::string& user, std::string& password) override;
   int runProgress(ProgressSession& session) override;
   // DPleaseWaitDlg, shown and painted before this returns.
   std::unique_ptr<WaitNotice> showPleaseWait() override;

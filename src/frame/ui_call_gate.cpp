@@ -10,6 +10,11 @@ void UiCallGate::close() {
   target_ = nullptr;
 }
 
+void UiCallGate::post(std::function<void()> fn) {
+  std::lock_guard lock(mutex_);
+  if (target_) QMetaObject::invokeMethod(target_, std::move(fn), Qt::QueuedConnection);
+}
+
 bool UiCallGate::call(std::function<void()> fn, const std::atomic<bool>& stop) {
   struct Done {
     std::mutex mutex;

@@ -20,6 +20,9 @@ class UiCallGate {
   // Worker thread: runs `call` on the target's thread and waits for it. False
   // when the gate was closed or `stop` was set before the call ran.
   bool call(std::function<void()> call, const std::atomic<bool>& stop);
+  // Any thread: runs `call` on the target's thread later without waiting;
+  // dropped when the gate is closed or the target is gone by then.
+  void post(std::function<void()> call);
 
  private:
   std::mutex mutex_;

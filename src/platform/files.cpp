@@ -437,6 +437,15 @@ bool Files::setLastWriteTime(std::string_view path, std::int64_t ns) {
   return true;
 }
 
+std::string userVisiblePath(std::string_view path) {
+  std::string out(path);
+  const bool host = !out.empty() && out[0] == '/';
+  for (char& ch : out) {
+    if (ch == '/' || ch == '\\') ch = host ? '/' : '\\';
+  }
+  return out;
+}
+
 bool fileExists(const platform::Files& files, std::string_view path) { return !files.find(path).empty(); }
 
 bool deleteFolderTree(platform::Files& files, std::string_view folder, std::string_view guard) {

@@ -93,6 +93,10 @@ class Files {
 // '*' and '?' matching ignoring case; "*.*" also matches names without a dot.
 bool wildcardMatch(std::string_view pattern, std::string_view name);
 
+// A path as a user should read it: a host path ("/srv/app\\_Cache" as the
+// program joins it) with '/' throughout, a Windows path with '\\'.
+std::string userVisiblePath(std::string_view path);
+
 // A file or folder of exactly that path exists (FindFirstFileA succeeds).
 bool fileExists(const Files& files, std::string_view path);
 

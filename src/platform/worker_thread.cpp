@@ -1,5 +1,10 @@
 #include "platform/worker_thread.h"
 
+#include <exception>
+#include <string>
+
+#include "platform/log.h"
+
 namespace lv::platform {
 
 void WorkerThread::start(Body body) {
@@ -7,11 +12,14 @@ void WorkerThread::start(Body body) {
   auto state = std::make_shared<State>();
   state_ = state;
   thread_ = std::thread([state, body = std::move(body)] {
+    // A worker's exception ends the worker; its owner sees only that it
+    // finished, so the log is where the reason is kept.
     try {
       body(state->stopRequested);
+    } catch (const std::exception& e) {
+      logEvent("worker", std::string("ended by an exception: ") + e.what());
     } catch (...) {
-      // A worker's exception ends the worker quietly; its owner sees only
-      // that it finished.
+      logEvent("worker", "ended by an exception");
     }
     std::lock_guard lock(state->mutex);
     state->done = true;

@@ -126,6 +126,6 @@ TEST(ComponentCommands, RepairRemovesABrokenPythonAndInstallsItAgain) {
   EXPECT_TRUE(probes.isMsiProductInstalled(product_code::kPython266));
 
   auto healthy = c.run({"repair", "Python 2.6.6"});
-  EXPECT_EQ(healthy.status, 0) << healthy.err;
+  EXPECT_EQ(healthy.status, 3) << healthy.err;  // nothing to do
   EXPECT_TRUE(has(healthy.err, "No component needs a repair.")) << healthy.err;
 }

@@ -24,7 +24,7 @@ TEST(QtUserInterface, CredentialsAreAskedFromAWorkerWithThePasswordHidden) {
     std::atomic<bool> done{false};
     bool answered = false;
     std::thread worker([&] {
-      answered = ui.askCredentials("downloads.example", user, password);
+      answered = ui.askCredentials(QuestionId::Credentials, "downloads.example", user, password);
       done = true;
     });
 

@@ -167,10 +167,23 @@ TEST(BatchOperations, DownloadFailureChoices) {
   ASSERT_EQ(asked.size(), 3u);
   EXPECT_EQ(asked[0].text, "Error - Unable to download the component 'C0.exe'");
   EXPECT_EQ(asked[1].text, "Error - Unable to download the component 'C1.exe'");
-  EXPECT_EQ(asked[2].text, "Successfully downloaded the files.\nDownload directory - " + f.w.appDir.string() +
-                               "\\_LumivantInstallData");
+  // Ignored failures are named, never called a success; the folder is shown
+  // as one whole host path.
+  EXPECT_EQ(asked[2].text, "Error - 2 of 3 files could not be downloaded:\n  C1.exe\n  C2.exe\nDownload directory - " +
+                               f.w.appDir.string() + "/_LumivantInstallData");
+  EXPECT_EQ(asked[0].id, QuestionId::DownloadFailure);
 
-  // A later run handed the same flag passes failures silently.
+  // Without a failure the run closes with the success message.
+  f.w.ui.clear();
+  f.actions.results.clear();
+  ignoreAll = false;
+  EXPECT_EQ(f.ops.downloadAll(f.table, true, &ignoreAll), 1);
+  ASSERT_EQ(f.w.ui.asked().size(), 1u);
+  EXPECT_EQ(f.w.ui.asked()[0].text,
+            "Successfully downloaded the files.\nDownload directory - " + f.w.appDir.string() + "/_LumivantInstallData");
+
+  // A later run handed the flag set passes failures silently.
+  ignoreAll = true;
   f.w.ui.clear();
   f.actions.results["C1"] = {-1};
   const int one[1] = {1};

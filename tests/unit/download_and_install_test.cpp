@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "actions/machine_component_actions.h"
@@ -43,7 +44,13 @@ TEST(DownloadAndInstall, DownloadOnlyFetchesIntoTheCacheFolder) {
   EXPECT_EQ(runs[0].first.bannerName, "Python 2.6.6");
   EXPECT_EQ(runs[0].first.status, "Downloading component... Please wait...");
   EXPECT_EQ(runs[0].last.status, "Download completed");
-  EXPECT_EQ(runs[0].positions, (std::vector<int>{0, 333, 666}));  // 100 and 200 of 300 KB
+  // Reports (100 and 200 of 300 KB) reach the screen at most every tenth of
+  // a second, each showing the latest count.
+  const auto& positions = runs[0].positions;
+  ASSERT_GE(positions.size(), 2u);
+  EXPECT_EQ(positions[0], 0);
+  EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
+  EXPECT_TRUE(positions.back() == 333 || positions.back() == 666) << positions.back();
 }
 
 TEST(DownloadAndInstall, APresentFileIsNotFetchedAgain) {

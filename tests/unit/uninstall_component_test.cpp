@@ -95,6 +95,7 @@ TEST(DUninstallComponent, AbortIsConfirmedAndStopsTheWorker) {
     // down while the removal runs, as after Abort and Yes.
     struct Dropping : ProgressChannel {
       bool send(std::function<void()>, const std::atomic<bool>&) override { return true; }
+      void post(std::function<void()>) override {}
     };
     HeadlessView view;
     dialog.start(view, std::make_shared<Dropping>());

@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
   try {
     auto machine = lv::platform::Machine::open(machineDir.empty() ? lv::platform::Machine::defaultLocation()
                                                                   : std::filesystem::path(machineDir));
-    lv::cli::ConsoleUserInterface ui(0);
+    lv::cli::ConsoleUserInterface ui;
     lv::AppContext context(machine, &ui);
     context.exePath = argv[0];
     std::atomic<bool> abort{false};

@@ -1,0 +1,47 @@
+#include "core/question_id.h"
+
+#include <string>
+
+#include "platform/text.h"
+
+namespace lv {
+
+namespace {
+
+constexpr QuestionInfo kQuestions[] = {
+    {QuestionId::Repair, "repair", "yes|no", "repair broken components before installing"},
+    {QuestionId::DownloadFailure, "download-failure", "retry|ignore|ignore-all|quit",
+     "the choice after a failed download"},
+    {QuestionId::Credentials, "credentials", "no", "a server's login (only refusing it can be scripted)"},
+    {QuestionId::AbortConfirmation, "abort", "yes|no", "abort a running download, install or removal"},
+};
+
+}  // namespace
+
+std::span<const QuestionInfo> answerableQuestions() { return kQuestions; }
+
+const char* questionName(QuestionId id) {
+  for (const QuestionInfo& q : kQuestions) {
+    if (q.id == id) return q.name;
+  }
+  return "notice";
+}
+
+std::optional<QuestionId> questionNamed(std::string_view name) {
+  for (const QuestionInfo& q : kQuestions) {
+    if (name == q.name) return q.id;
+  }
+  return std::nullopt;
+}
+
+bool isAnswerFor(QuestionId id, std::string_view answer) {
+  for (const QuestionInfo& q : kQuestions) {
+    if (q.id != id) continue;
+    for (const std::string& a : split(q.answers, '|')) {
+      if (a == answer) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace lv
