@@ -6,6 +6,7 @@
 
 #include "core/start_up.h"
 #include "core/installer_constants.h"
+#include "platform/machine_setup.h"
 #include "platform/processes.h"
 #include "platform/text.h"
 #include "platform/win_types.h"
@@ -76,16 +77,38 @@ struct DDownloadAndInstallComponent::Job : DownloadProgress {
   void completed() override { send(kMsgDownloadCompleted); }
   void failed() override { send(kMsgDownloadFailed); }
 
-  void runInstaller() {
+  // Runs the record's installer and waits for it. Its exit code is not
+  // trusted (the probes decide), but an installer that could not even be
+  // started has failed: false, after telling the user why.
+  bool runInstaller() {
     platform::Machine& machine = context.machine();
+    int started;
     if (record.isMsiPackage) {
       const std::string program = msiexecProgramPath(machine);
-      platform::spawnProcess(machine, win::_P_WAIT, program,
-                             {program, "/i", "\"" + request.paths.target + "\"", "/passive"});
+      // A machine made where msiexec could not be found gets it now if it can.
+      if (!fileExists(context.files(), program)) platform::installSystemTools(machine);
+      if (!fileExists(context.files(), program)) return toolMissing(platform::kMsiexecTool);
+      started = platform::spawnProcess(machine, win::_P_WAIT, program,
+                                       {program, "/i", "\"" + request.paths.target + "\"", "/passive"});
     } else {
+      if (platform::programKind(machine.hostPath(request.paths.target)) == platform::ProgramKind::Package &&
+          platform::packageRunner().empty()) {
+        return toolMissing(platform::kPackageRunnerName);
+      }
       // The argument string alone is the command line; an empty one fails to start.
-      platform::spawnProcess(machine, win::_P_WAIT, request.paths.target, {record.installArguments});
+      started = platform::spawnProcess(machine, win::_P_WAIT, request.paths.target, {record.installArguments});
     }
+    if (started != -1) return true;
+    context.messageBox(format(kInstallerNotStartedFormat, record.componentName), win::MB_OK);
+    return false;
+  }
+
+  bool toolMissing(const char* tool) {
+    const platform::ToolSearch search = platform::searchTool(tool, platform::currentToolPlaces());
+    context.messageBox(format(kToolMissingFormat, record.componentName, std::string(tool),
+                              platform::describeToolSearch(search)),
+                       win::MB_OK);
+    return false;
   }
 };
 
@@ -148,8 +171,7 @@ void DDownloadAndInstallComponent::start(ProgressView& view, std::shared_ptr<Pro
       return;
     }
     if (outcome != DownloadOutcome::Completed || job->downloadOnly || stop) return;
-    job->runInstaller();
-    job->send(kMsgInstalled);
+    job->send(job->runInstaller() ? kMsgInstalled : kMsgInstallerNotStarted);
   });
 }
 
@@ -185,6 +207,13 @@ void DDownloadAndInstallComponent::handleMessage(int code, const std::string& te
       texts_.size.clear();
       texts_.install.clear();
       view_->setProgress(1000);
+      show();
+      view_->end(win::IDCANCEL, kClosePauseMs);
+      return;
+    case kMsgInstallerNotStarted:
+      texts_.install = kInstallationFailedText;
+      view_->setProgress(1000);
+      view_->setCreep(false);
       show();
       view_->end(win::IDCANCEL, kClosePauseMs);
       return;

@@ -22,6 +22,8 @@ inline constexpr int kMsgProgress = 101;
 inline constexpr int kMsgDownloadCompleted = 102;
 inline constexpr int kMsgDownloadFailed = 103;
 inline constexpr int kMsgInstalled = 104;
+// The installer could not be started (a tool of the machine is missing).
+inline constexpr int kMsgInstallerNotStarted = 106;
 
 // msiexec of the system folder as the program names it: the folder with
 // forward slashes, then "\\msiexec.exe" ("C:/Windows/system32\\msiexec.exe").
@@ -85,6 +87,12 @@ inline constexpr const char* kDownloadFailedDownloadOnlyText =
     "Download failed. Please abort the current operation and try again.";
 inline constexpr const char* kDownloadFailedInstallText = "Download failed. Please abort the installation and try again.";
 inline constexpr const char* kInstallationCompletedText = "Installation completed";
+inline constexpr const char* kInstallationFailedText = "Installation failed";
+inline constexpr const char* kToolMissingFormat =
+    "Error - Unable to install the component '%s'. The program %s that runs its installer was not found.\n"
+    "Looked in: %s.";
+inline constexpr const char* kInstallerNotStartedFormat =
+    "Error - Unable to install the component '%s'. Its installer could not be started.";
 inline constexpr const char* kAbortDownloadQuestion = "Do you want to abort download of the selected components?";
 inline constexpr const char* kAbortInstallQuestion = "Do you want to abort installation of the selected components?";
 inline constexpr const char* kUnexpectedDownloadError = "Error. Unable to download the component - Unexpected error";

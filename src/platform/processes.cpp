@@ -308,18 +308,52 @@ void setPackageRunner(const fs::path& runner) {
   configuredRunner = runner;
 }
 
-fs::path findTool(std::string_view name) {
-  if (const char* tools = std::getenv(kToolsVariable); tools && *tools) {
-    fs::path p = fs::path(tools) / name;
-    if (isRunnableFile(p)) return p;
-  }
-  const std::string self = currentExecutablePath();
-  if (!self.empty()) {
-    fs::path p = fs::path(self).parent_path() / name;
-    if (isRunnableFile(p)) return p;
-  }
-  return {};
+ToolPlaces currentToolPlaces() {
+  ToolPlaces places;
+  if (const char* tools = std::getenv(kToolsVariable)) places.variable = tools;
+  if (const std::string self = currentExecutablePath(); !self.empty()) places.beside = fs::path(self).parent_path();
+#ifdef LV_INSTALL_BINDIR
+  places.installed = LV_INSTALL_BINDIR;
+#endif
+  if (const char* path = std::getenv("PATH")) places.path = path;
+  return places;
 }
+
+ToolSearch searchTool(std::string_view name, const ToolPlaces& places) {
+  ToolSearch search;
+  auto tryIn = [&](const fs::path& folder, const std::string& label) {
+    if (!search.found.empty()) return;
+    search.lookedIn.push_back(label);
+    if (folder.empty()) return;
+    const fs::path p = folder / name;
+    if (isRunnableFile(p)) search.found = p;
+  };
+  tryIn(places.variable, places.variable.empty() ? std::string("$") + kToolsVariable + " (not set)"
+                                                 : places.variable + " ($" + kToolsVariable + ")");
+  if (!places.beside.empty()) tryIn(places.beside, places.beside.string() + " (beside the program)");
+  if (!places.installed.empty() && places.installed != places.beside) {
+    tryIn(places.installed, places.installed.string() + " (where it was installed)");
+  }
+  if (!search.found.empty()) return search;
+  search.lookedIn.push_back(places.path.empty() ? "PATH (empty)" : "PATH");
+  for (const std::string& folder : split(places.path, ':')) {
+    if (folder.empty()) continue;
+    const fs::path p = fs::path(folder) / name;
+    if (isRunnableFile(p)) {
+      search.found = p;
+      break;
+    }
+  }
+  return search;
+}
+
+std::string describeToolSearch(const ToolSearch& search) {
+  std::string out;
+  for (const std::string& place : search.lookedIn) out += (out.empty() ? "" : ", ") + place;
+  return out;
+}
+
+fs::path findTool(std::string_view name) { return searchTool(name, currentToolPlaces()).found; }
 
 fs::path packageRunner() {
   {

@@ -39,9 +39,30 @@ std::optional<std::uint64_t> processStartTime(int pid);
 enum class ProgramKind { Executable, Script, Package, Document };
 ProgramKind programKind(const std::filesystem::path& host);
 
-// One of our tools (lvsetup, msiexec): in $LUMIVANT_TOOLS, else beside the
-// running executable. Empty when neither holds a runnable file of that name.
+// One of our tools (lvsetup, msiexec) is found like a program's helper: in
+// $LUMIVANT_TOOLS, beside the running executable, in the folder the program
+// was installed to, then on PATH. A copy of the installer in a fresh folder
+// thus finds the tools an installation put on PATH.
 inline constexpr const char* kToolsVariable = "LUMIVANT_TOOLS";
+
+struct ToolPlaces {
+  std::string variable;             // $LUMIVANT_TOOLS, empty when unset
+  std::filesystem::path beside;     // the running executable's folder
+  std::filesystem::path installed;  // the install prefix's bin folder
+  std::string path;                 // $PATH
+};
+// The places of this process.
+ToolPlaces currentToolPlaces();
+
+struct ToolSearch {
+  std::filesystem::path found;         // empty when no place holds the tool
+  std::vector<std::string> lookedIn;   // each place as a user reads it, in order
+};
+ToolSearch searchTool(std::string_view name, const ToolPlaces& places);
+// Where a tool was looked for, for a message: "$LUMIVANT_TOOLS (not set),
+// /srv/app (beside the installer), ...".
+std::string describeToolSearch(const ToolSearch& search);
+// searchTool in this process's places; empty when no place holds it.
 std::filesystem::path findTool(std::string_view name);
 
 // The package runner: the tool that plays a setup .exe or an .msi of ours.

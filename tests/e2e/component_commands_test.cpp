@@ -6,6 +6,7 @@
 #include "platform/processes.h"
 #include "support/child_processes.h"
 #include "support/component_fixtures.h"
+#include "support/program_fixtures.h"
 
 namespace fs = std::filesystem;
 using namespace lv;
@@ -101,6 +102,50 @@ TEST(ComponentCommands, WrongNamesAndFailedInstalls) {
   EXPECT_TRUE(has(kept.err, "Unable to uninstall the product.")) << kept.err;
 }
 
+TEST(ComponentCommands, AnswersByIdAreCheckedAndListed) {
+  Commands c;
+  for (const char* bad : {"repair", "repair=maybe", "nothing=yes", "download-failure=yes"}) {
+    auto run = c.run({"install", "Python 2.6.6", "--answer", bad});
+    EXPECT_EQ(run.status, 2) << bad;
+    EXPECT_TRUE(has(run.err, "--answer")) << bad << run.err;
+  }
+  auto help = test::runProgram((c.w.appDir / kExe).string(), {"--help"}, c.scratch);
+  EXPECT_EQ(help.status, 0);
+  for (const char* id : {"repair ", "download-failure ", "credentials ", "abort "}) {
+    EXPECT_TRUE(has(help.out, std::string("\n  ") + id)) << id << help.out;
+  }
+}
+
+// The installer copied alone into a fresh folder, as copies and other builds
+// are: it finds its tools on PATH, and without them it says which is missing
+// instead of reporting an install that never ran.
+TEST(ComponentCommands, ToolsAreFoundOnPathAndAMissingOneIsNamed) {
+  Commands c;
+  c.servePython();
+  const fs::path prefix = c.w.dir.path() / "prefix" / "bin";
+  fs::create_directories(prefix);
+  for (const char* tool : {"msiexec", "lvsetup"}) fs::copy_file(fs::path(LV_BIN_DIR) / tool, prefix / tool);
+  const std::string systemPath = "/usr/local/bin:/usr/bin:/bin";
+  test::EnvironmentOverride tools(platform::kToolsVariable, std::nullopt);
+  auto runOn = [&](const fs::path& machine, const std::string& path) {
+    test::EnvironmentOverride searchPath("PATH", path);
+    return test::runProgram((c.w.appDir / kExe).string(),
+                            {"--machine", machine.string(), "--server", c.server.url(""), "install", "Python 2.6.6"},
+                            c.scratch);
+  };
+
+  auto missing = runOn(c.w.dir.path() / "bare-machine", systemPath);
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_TRUE(has(missing.err, "The program msiexec that runs its installer was not found.")) << missing.err;
+  EXPECT_TRUE(has(missing.err, "(beside the program)")) << missing.err;
+  EXPECT_FALSE(has(missing.err, "Installation completed")) << missing.err;
+  EXPECT_EQ(missing.out, line("Python 2.6.6", "Not Installed", "Failed"));
+
+  auto installed = runOn(c.w.dir.path() / "fresh-machine", prefix.string() + ":" + systemPath);
+  EXPECT_EQ(installed.status, 0) << installed.err;
+  EXPECT_EQ(installed.out, line("Python 2.6.6", "Installed", "Ok"));
+}
+
 TEST(ComponentCommands, RepairRemovesABrokenPythonAndInstallsItAgain) {
   Commands c;
   c.servePython();
@@ -112,6 +157,12 @@ TEST(ComponentCommands, RepairRemovesABrokenPythonAndInstallsItAgain) {
                                    {test::kMsiexec, "/i", "\"C:\\Data\\python-2.6.5.msi\"", "/passive"}),
             0);
   InstallationProbes probes(c.machine());
+
+  // An answer by id goes before --yes, which answers the rest.
+  auto byId = c.run({"repair", "--yes", "--answer", "repair=no"});
+  EXPECT_EQ(byId.status, 1);
+  EXPECT_TRUE(has(byId.err, "> no (--answer repair)")) << byId.err;
+  EXPECT_TRUE(probes.isMsiProductInstalled(other));
 
   auto refused = c.run({"repair"});
   EXPECT_EQ(refused.status, 1);

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
+#include "platform/text.h"
 #include "support/child_processes.h"
 #include "support/test_http_server.h"
 #include "support/test_support.h"
@@ -116,6 +120,43 @@ TEST(DownloadCommand, IgnoreAllGoesOnAndStillFails) {
   EXPECT_EQ(questions, 1u);
   EXPECT_EQ(test::readFile(inst.cached("pyserial-py3k-2.5-rc1.win32.exe")), "pyserial");
   EXPECT_NE(run.err.find("Not downloaded: pywin32-216.win32-py2.6"), std::string::npos);
+  // The closing message names what is missing instead of claiming success.
+  EXPECT_NE(run.err.find("Error - 2 of 3 files could not be downloaded:\n  python-2.6.6.msi\n"
+                         "  pywin32-216.win32-py2.6.exe\nDownload directory - " +
+                         inst.app.string() + "/_LumivantInstallData"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.err.find("Successfully downloaded"), std::string::npos);
+}
+
+// Into a file, a long download leaves a line per tenth of it at most.
+TEST(DownloadCommand, ProgressIntoAFileStaysShort) {
+  Installation inst;
+  test::TestHttpServer server;
+  const std::size_t size = 10 * 1024 * 1024, piece = 64 * 1024;
+  // Paced, so that the download lasts long enough to report many times.
+  server.routes().Get(std::string(kPython) + "python-2.6.6.msi",
+                      [&](const httplib::Request&, httplib::Response& res) {
+                        res.set_content_provider(size, "application/octet-stream",
+                                                 [&](size_t offset, size_t, httplib::DataSink& sink) {
+                                                   std::this_thread::sleep_for(std::chrono::milliseconds(8));
+                                                   const std::string body(std::min(piece, size - offset), 'x');
+                                                   return sink.write(body.data(), body.size());
+                                                 });
+                      });
+  server.start();
+  auto run = inst.run(server.url(""), {"Python 2.6.6"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(fs::file_size(inst.cached("python-2.6.6.msi")), size);
+  int lines = 0, counters = 0;
+  for (const std::string& l : split(run.err, '\n')) {
+    if (l.find("Python 2.6.6 - ") == std::string::npos) continue;
+    ++lines;
+    if (l.find(" KB from 10240 KB, ") != std::string::npos) ++counters;
+  }
+  EXPECT_GE(counters, 1) << run.err;
+  EXPECT_LE(counters, 10) << run.err;
+  EXPECT_LE(lines, 12) << run.err;
 }
 
 TEST(DownloadCommand, BadWords) {

@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/processes.h"
+#include "support/program_fixtures.h"
+
+namespace fs = std::filesystem;
+using namespace lv;
+
+// The places are tried in their order; the first that holds a runnable file
+// of the name wins, and a miss says everywhere it looked.
+TEST(ToolSearch, PlacesInOrder) {
+  test::TempDir dir;
+  const fs::path variable = dir.path() / "variable", beside = dir.path() / "beside",
+                 installed = dir.path() / "prefix" / "bin", onPath = dir.path() / "on-path",
+                 empty = dir.path() / "empty";
+  for (const fs::path& p : {variable, beside, installed, onPath, empty}) fs::create_directories(p);
+  for (const fs::path& p : {variable, beside, installed, onPath}) test::writeScript(p / "msiexec", "exit 0\n");
+  test::writeFile(empty / "msiexec", "not runnable");  // no execute bit: passed over
+
+  const std::string path = empty.string() + ":" + onPath.string();
+  struct Case {
+    const char* what;
+    platform::ToolPlaces places;
+    fs::path found;
+  } cases[] = {
+      {"the variable first", {variable.string(), beside, installed, path}, variable / "msiexec"},
+      {"then beside the program", {"", beside, installed, path}, beside / "msiexec"},
+      {"then the install prefix", {empty.string(), empty, installed, path}, installed / "msiexec"},
+      {"then PATH, in its order", {"", empty, empty, path}, onPath / "msiexec"},
+      {"nowhere", {"", empty, dir.path() / "missing", empty.string()}, {}},
+  };
+  for (const Case& c : cases) {
+    const platform::ToolSearch search = platform::searchTool("msiexec", c.places);
+    EXPECT_EQ(search.found, c.found) << c.what;
+  }
+
+  const platform::ToolSearch miss = platform::searchTool("msiexec", {"", empty, dir.path() / "missing", ""});
+  EXPECT_EQ(platform::describeToolSearch(miss),
+            "$LUMIVANT_TOOLS (not set), " + empty.string() + " (beside the program), " +
+                (dir.path() / "missing").string() + " (where it was installed), PATH (empty)");
+}
