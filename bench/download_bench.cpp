@@ -1,5 +1,6 @@
-// A 256 MiB file from a loopback server: the installer's downloadFile against
-// `curl -o` fetching the same URL in the same run.
+// A 256 MiB file from a loopback server, against `curl -o` fetching the same
+// URL in the same run: the installer's downloadFile, and the download dialog
+// whose worker reports progress to a user-interface thread as it goes.
 #include <httplib.h>
 
 #include <atomic>
@@ -8,8 +9,10 @@
 #include "core/app_context.h"
 #include "core/scripted_user_interface.h"
 #include "bench_support.h"
+#include "engine/download_and_install_component.h"
 #include "engine/http_download.h"
 #include "platform/machine.h"
+#include "platform/win_types.h"
 
 using namespace lv;
 
@@ -54,6 +57,19 @@ int main() {
       if (std::filesystem::file_size(target) != kSize) throw std::runtime_error("short download");
     }, [&] { bench::run("curl -s -o '" + curlTarget.string() + "' " + url); });
     bench::report("download of 256 MiB from loopback", "downloadFile", ours, "curl -o", curl, 1.05);
+
+    // The dialog's worker writes the file and reports every 100 KB; the
+    // headless run plays the user-interface thread. The file is on disk when
+    // the dialog ends, so curl's file is synced too.
+    const ComponentRecord record("Big", url, "big.bin", "", "C:\\Downloads", false, 0, false, makeSink(), makeSink(),
+                                 makeSink(), "Bench");
+    const auto [dialog, curlSynced] = bench::compare(5, clear, [&] {
+      DDownloadAndInstallComponent session(context, 1, 1, record, true, false, true);
+      if (session.DoModal() != win::IDOK) throw std::runtime_error("the download dialog failed");
+      if (std::filesystem::file_size(target) != kSize) throw std::runtime_error("short download");
+    }, [&] { bench::run("curl -s -o '" + curlTarget.string() + "' " + url + " && sync '" + curlTarget.string() + "'"); });
+    bench::report("download of 256 MiB from loopback, with progress", "download dialog", dialog, "curl -o + sync",
+                  curlSynced, 1.05);
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_download: %s\n", e.what());
