@@ -10,7 +10,7 @@
 #include "frame/dialog_units.h"
 #include "frame/component_page.h"
 #include "frame/ui_call_gate.h"
-#include "core/wizard_navigation.h"
+#include "components/wizard_navigation.h"
 #include "pages/catalogs/install_demo_profiles.h"
 #include "pages/catalogs/install_lumivant_resources_dynamic.h"
 #include "pages/catalogs/install_templates.h"

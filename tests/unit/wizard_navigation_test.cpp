@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/wizard_navigation.h"
+#include "components/wizard_navigation.h"
 
 using lv::PageAnswers;
 

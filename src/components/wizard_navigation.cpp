@@ -1,4 +1,4 @@
-#include "core/wizard_navigation.h"
+#include "components/wizard_navigation.h"
 
 namespace lv {
 
