@@ -8,14 +8,15 @@
 namespace lv::cli {
 
 // install NAME...: installs the named components in the order given, after
-// offering to repair broken ones. 0 when every one ends "Installed".
+// offering to repair broken ones. Done when every one ends "Installed".
 ExitStatus runInstall(AppContext& context, const CommandLine& commandLine);
-// uninstall NAME...: removes them, the last named first. 0 when every one
+// uninstall NAME...: removes them, the last named first. Done when every one
 // ends "Not Installed".
 ExitStatus runUninstall(AppContext& context, const CommandLine& commandLine);
 // repair [NAME...]: repairs the broken ones among the named components (or
-// among all of them) and installs them again. 0 when every named component,
-// or every one that was broken, ends "Installed".
+// among all of them) and installs them again. Nothing to do when none is
+// broken; else done when every named component, or every one that was
+// broken, ends "Installed".
 ExitStatus runRepair(AppContext& context, const CommandLine& commandLine);
 
 }  // namespace lv::cli

@@ -1,6 +1,7 @@
 #pragma once
-// The user interface of the command line: messages go to the terminal,
-// questions are answered by --yes/--no or asked on the terminal.
+// The user interface of the command line: messages go to the terminal;
+// questions are answered by --answer ID=VALUE, then --yes/--no, else asked
+// on the terminal (and refused when there is none).
 #include <mutex>
 #include <string>
 

@@ -1,7 +1,8 @@
 #pragma once
-// The wizard's fifteen pages as plain data, in sheet order: banner text, navigation name, window title and the fixed component rows. The
-// sheet builds its pages from it, the welcome page its catalogue, and the
-// commands and the vendor world walk it without creating any window.
+// The wizard's fifteen pages as plain data, in sheet order: banner text,
+// navigation name, window title and the fixed component rows. The sheet
+// builds its pages from it, the welcome page its catalogue, and the commands
+// and the vendor world walk it without creating any window.
 #include <span>
 #include <string>
 
@@ -42,7 +43,7 @@ const WizardPageInfo& wizardPage(WizardPageId id);
 std::string wizardPageTitle(const WizardPageInfo& page);
 
 // The pages whose records the welcome page's catalogue copies, in the
-// catalogue's order (the order the sheet constructs them in).
+// catalogue's order.
 std::span<const WizardPageId> welcomeCataloguePages();
 
 // The help archive the sheet fetches for its help window.

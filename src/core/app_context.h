@@ -1,8 +1,8 @@
 #pragma once
 // What every layer needs to know about the running installer: the machine it
 // acts on, how to talk to the user, the executable's folder and the servers.
-// The application object fills it once at start; it is passed down, never
-// looked up globally. A copy shares the machine and the user interface, so a
+// The front end (the wizard's application object or the command runner)
+// fills it once at start; it is passed down, never looked up globally. A copy shares the machine and the user interface, so a
 // worker that may outlive its dialog keeps a copy rather than a reference.
 #include <memory>
 #include <string>

@@ -13,7 +13,6 @@ constexpr QuestionInfo kQuestions[] = {
     {QuestionId::DownloadFailure, "download-failure", "retry|ignore|ignore-all|quit",
      "the choice after a failed download"},
     {QuestionId::Credentials, "credentials", "no", "a server's login (only refusing it can be scripted)"},
-    {QuestionId::AbortConfirmation, "abort", "yes|no", "abort a running download, install or removal"},
 };
 
 }  // namespace
@@ -24,7 +23,9 @@ const char* questionName(QuestionId id) {
   for (const QuestionInfo& q : kQuestions) {
     if (q.id == id) return q.name;
   }
-  return "notice";
+  // Asked only by windows (the progress dialogs' Abort button) or only
+  // telling: a script never meets them.
+  return id == QuestionId::AbortConfirmation ? "abort" : "notice";
 }
 
 std::optional<QuestionId> questionNamed(std::string_view name) {

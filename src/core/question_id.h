@@ -12,7 +12,7 @@ enum class QuestionId {
   Repair,             // repair broken components before an install run?
   DownloadFailure,    // after a failed download in a batch: retry, ignore, ignore all, quit
   Credentials,        // a server asked for a user name and password
-  AbortConfirmation,  // the progress dialogs' Abort button: really abort?
+  AbortConfirmation,  // the progress dialogs' Abort button: really abort? (windows only)
 };
 
 struct QuestionInfo {
@@ -22,7 +22,7 @@ struct QuestionInfo {
   const char* summary;
 };
 
-// The questions a script can answer, in the order --help lists them.
+// The questions a script can meet and answer, in the order --help lists them.
 std::span<const QuestionInfo> answerableQuestions();
 const char* questionName(QuestionId id);
 std::optional<QuestionId> questionNamed(std::string_view name);

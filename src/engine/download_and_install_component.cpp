@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 
 #include "core/start_up.h"
 #include "core/installer_constants.h"
+#include "platform/last_error.h"
 #include "platform/machine_setup.h"
 #include "platform/processes.h"
 #include "platform/text.h"
@@ -52,6 +54,7 @@ struct DDownloadAndInstallComponent::Job : DownloadProgress {
   };
   std::shared_ptr<Mailbox> mailbox = std::make_shared<Mailbox>();
   std::chrono::steady_clock::time_point lastProgressPost{};  // the worker's own
+  bool progressReported = false;                             // the worker's own
 
   Job(const AppContext& c, DownloadRequest r, ComponentRecord rec, bool only)
       : context(c), request(std::move(r)), record(std::move(rec)), downloadOnly(only) {}
@@ -64,6 +67,7 @@ struct DDownloadAndInstallComponent::Job : DownloadProgress {
   // The download goes on at once: the count is left in the mailbox, and one
   // delivery at a time, at most every kProgressIntervalMs, shows the latest.
   void progress(const std::string& kilobytes) override {
+    progressReported = true;
     mailbox->kilobytes = std::atol(kilobytes.c_str());
     const auto now = std::chrono::steady_clock::now();
     if (mailbox->pending || now - lastProgressPost < std::chrono::milliseconds(kProgressIntervalMs)) return;
@@ -74,7 +78,12 @@ struct DDownloadAndInstallComponent::Job : DownloadProgress {
       d(kMsgProgress, std::to_string(box->kilobytes.load()));
     });
   }
-  void completed() override { send(kMsgDownloadCompleted); }
+  void completed() override {
+    // The last count may still sit in the mailbox: the bar ends where the
+    // download did.
+    if (progressReported) send(kMsgProgress, std::to_string(mailbox->kilobytes.load()));
+    send(kMsgDownloadCompleted);
+  }
   void failed() override { send(kMsgDownloadFailed); }
 
   // Runs the record's installer and waits for it. Its exit code is not
@@ -85,9 +94,11 @@ struct DDownloadAndInstallComponent::Job : DownloadProgress {
     int started;
     if (record.isMsiPackage) {
       const std::string program = msiexecProgramPath(machine);
-      // A machine made where msiexec could not be found gets it now if it can.
-      if (!fileExists(context.files(), program)) platform::installSystemTools(machine);
-      if (!fileExists(context.files(), program)) return toolMissing(platform::kMsiexecTool);
+      // A machine made where msiexec could not be found (or whose link lost
+      // its tool) gets it now if it can; the link is followed to its tool.
+      auto present = [&] { return std::filesystem::exists(machine.hostPath(program)); };
+      if (!present()) platform::installSystemTools(machine);
+      if (!present()) return toolMissing(platform::kMsiexecTool);
       started = platform::spawnProcess(machine, win::_P_WAIT, program,
                                        {program, "/i", "\"" + request.paths.target + "\"", "/passive"});
     } else {
@@ -98,7 +109,9 @@ struct DDownloadAndInstallComponent::Job : DownloadProgress {
       // The argument string alone is the command line; an empty one fails to start.
       started = platform::spawnProcess(machine, win::_P_WAIT, request.paths.target, {record.installArguments});
     }
-    if (started != -1) return true;
+    // -1 is also an exit code an installer may give; a start that failed
+    // says so in the last error.
+    if (started != -1 || platform::lastError() == win::ERROR_SUCCESS) return true;
     context.messageBox(format(kInstallerNotStartedFormat, record.componentName), win::MB_OK);
     return false;
   }

@@ -7,8 +7,8 @@ class Machine;
 void setUpFreshMachine(Machine& machine);
 
 // C:\Windows\system32\msiexec.exe is our msiexec tool: a link to it, made
-// when the machine has none yet and the tool can be found ($LUMIVANT_TOOLS,
-// else beside the running executable; see findTool). A fresh machine gets
+// when the machine has none yet (or its link lost its tool) and the tool can
+// be found (see findTool). A fresh machine gets
 // it, and so does a machine made without it when a program that can find
 // the tool opens it. False when the tool cannot be found or linked.
 inline constexpr const char* kMsiexecTool = "msiexec";

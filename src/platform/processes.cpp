@@ -308,6 +308,40 @@ void setPackageRunner(const fs::path& runner) {
   configuredRunner = runner;
 }
 
+namespace {
+
+// An ELF note: name "Lumivant", the mark as its description.
+struct ToolMarkNote {
+  std::uint32_t nameSize;
+  std::uint32_t descriptionSize;
+  std::uint32_t type;
+  char name[12];
+  char description[16];
+};
+static_assert(sizeof(ToolMarkNote) % 4 == 0, "ELF notes are made of four-byte words");
+constexpr std::uint32_t kNoteTypeToolMark = 2;
+
+// Notes are laid out at the start of the file, so a look at its first bytes
+// finds the mark.
+constexpr std::size_t kToolMarkSearch = 16 * 1024;
+
+}  // namespace
+
+[[gnu::used, gnu::section(".note.lumivant.tool"), gnu::aligned(4)]] const ToolMarkNote toolMarkNote{
+    sizeof("Lumivant"), static_cast<std::uint32_t>(kToolMark.size()), kNoteTypeToolMark, "Lumivant",
+    {'L', 'u', 'm', 'i', 'v', 'a', 'n', 't', 'T', 'o', 'o', 'l', 0, 0, 0, 0}};
+
+bool carriesToolMark(const fs::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  std::string head(kToolMarkSearch, '\0');
+  const ssize_t n = ::read(fd, head.data(), head.size());
+  ::close(fd);
+  if (n <= 0) return false;
+  head.resize(static_cast<std::size_t>(n));
+  return head.find(kToolMark) != std::string::npos;
+}
+
 ToolPlaces currentToolPlaces() {
   ToolPlaces places;
   if (const char* tools = std::getenv(kToolsVariable)) places.variable = tools;
@@ -321,25 +355,25 @@ ToolPlaces currentToolPlaces() {
 
 ToolSearch searchTool(std::string_view name, const ToolPlaces& places) {
   ToolSearch search;
-  auto tryIn = [&](const fs::path& folder, const std::string& label) {
+  auto tryIn = [&](const fs::path& folder, const std::string& label, bool markNeeded = false) {
     if (!search.found.empty()) return;
     search.lookedIn.push_back(label);
     if (folder.empty()) return;
     const fs::path p = folder / name;
-    if (isRunnableFile(p)) search.found = p;
+    if (isRunnableFile(p) && (!markNeeded || carriesToolMark(p))) search.found = p;
   };
   tryIn(places.variable, places.variable.empty() ? std::string("$") + kToolsVariable + " (not set)"
                                                  : places.variable + " ($" + kToolsVariable + ")");
   if (!places.beside.empty()) tryIn(places.beside, places.beside.string() + " (beside the program)");
   if (!places.installed.empty() && places.installed != places.beside) {
-    tryIn(places.installed, places.installed.string() + " (where it was installed)");
+    tryIn(places.installed, places.installed.string() + " (where it was installed)", true);
   }
   if (!search.found.empty()) return search;
   search.lookedIn.push_back(places.path.empty() ? "PATH (empty)" : "PATH");
   for (const std::string& folder : split(places.path, ':')) {
     if (folder.empty()) continue;
     const fs::path p = fs::path(folder) / name;
-    if (isRunnableFile(p)) {
+    if (isRunnableFile(p) && carriesToolMark(p)) {
       search.found = p;
       break;
     }

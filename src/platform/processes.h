@@ -40,15 +40,23 @@ enum class ProgramKind { Executable, Script, Package, Document };
 ProgramKind programKind(const std::filesystem::path& host);
 
 // One of our tools (lvsetup, msiexec) is found like a program's helper: in
-// $LUMIVANT_TOOLS, beside the running executable, in the folder the program
-// was installed to, then on PATH. A copy of the installer in a fresh folder
-// thus finds the tools an installation put on PATH.
+// $LUMIVANT_TOOLS, beside the running executable, in the bin folder of the
+// prefix the program was configured to be installed to, then on PATH. A copy
+// of the installer in a fresh folder thus finds the tools an installation put
+// on PATH. In the last two places a file of that name may be somebody else's
+// (Wine has an msiexec): only one that carries our tool mark is taken.
 inline constexpr const char* kToolsVariable = "LUMIVANT_TOOLS";
+
+// Our programs that start others or are started as tools carry this in an
+// ELF note near the start of their file; processes.cpp, which all of them
+// link, defines it.
+inline constexpr std::string_view kToolMark{"LumivantTool\0\0\0\0", 16};
+bool carriesToolMark(const std::filesystem::path& file);
 
 struct ToolPlaces {
   std::string variable;             // $LUMIVANT_TOOLS, empty when unset
   std::filesystem::path beside;     // the running executable's folder
-  std::filesystem::path installed;  // the install prefix's bin folder
+  std::filesystem::path installed;  // the configured install prefix's bin folder
   std::string path;                 // $PATH
 };
 // The places of this process.
@@ -60,7 +68,7 @@ struct ToolSearch {
 };
 ToolSearch searchTool(std::string_view name, const ToolPlaces& places);
 // Where a tool was looked for, for a message: "$LUMIVANT_TOOLS (not set),
-// /srv/app (beside the installer), ...".
+// /srv/app (beside the program), ...".
 std::string describeToolSearch(const ToolSearch& search);
 // searchTool in this process's places; empty when no place holds it.
 std::filesystem::path findTool(std::string_view name);

@@ -104,14 +104,14 @@ TEST(ComponentCommands, WrongNamesAndFailedInstalls) {
 
 TEST(ComponentCommands, AnswersByIdAreCheckedAndListed) {
   Commands c;
-  for (const char* bad : {"repair", "repair=maybe", "nothing=yes", "download-failure=yes"}) {
+  for (const char* bad : {"repair", "repair=maybe", "nothing=yes", "download-failure=yes", "abort=yes"}) {
     auto run = c.run({"install", "Python 2.6.6", "--answer", bad});
     EXPECT_EQ(run.status, 2) << bad;
     EXPECT_TRUE(has(run.err, "--answer")) << bad << run.err;
   }
   auto help = test::runProgram((c.w.appDir / kExe).string(), {"--help"}, c.scratch);
   EXPECT_EQ(help.status, 0);
-  for (const char* id : {"repair ", "download-failure ", "credentials ", "abort "}) {
+  for (const char* id : {"repair ", "download-failure ", "credentials "}) {
     EXPECT_TRUE(has(help.out, std::string("\n  ") + id)) << id << help.out;
   }
 }
@@ -134,16 +134,21 @@ TEST(ComponentCommands, ToolsAreFoundOnPathAndAMissingOneIsNamed) {
                             c.scratch);
   };
 
-  auto missing = runOn(c.w.dir.path() / "bare-machine", systemPath);
+  auto installed = runOn(c.w.dir.path() / "fresh-machine", prefix.string() + ":" + systemPath);
+  EXPECT_EQ(installed.status, 0) << installed.err;
+  EXPECT_EQ(installed.out, line("Python 2.6.6", "Installed", "Ok"));
+
+  // Nothing of ours anywhere: PATH holds an empty folder only.
+  const fs::path nothing = c.w.dir.path() / "nothing";
+  fs::create_directories(nothing);
+  const fs::path configured = platform::currentToolPlaces().installed / "msiexec";
+  if (platform::carriesToolMark(configured)) GTEST_SKIP() << "the tools are installed at " << configured;
+  auto missing = runOn(c.w.dir.path() / "bare-machine", nothing.string());
   EXPECT_EQ(missing.status, 1);
   EXPECT_TRUE(has(missing.err, "The program msiexec that runs its installer was not found.")) << missing.err;
   EXPECT_TRUE(has(missing.err, "(beside the program)")) << missing.err;
   EXPECT_FALSE(has(missing.err, "Installation completed")) << missing.err;
   EXPECT_EQ(missing.out, line("Python 2.6.6", "Not Installed", "Failed"));
-
-  auto installed = runOn(c.w.dir.path() / "fresh-machine", prefix.string() + ":" + systemPath);
-  EXPECT_EQ(installed.status, 0) << installed.err;
-  EXPECT_EQ(installed.out, line("Python 2.6.6", "Installed", "Ok"));
 }
 
 TEST(ComponentCommands, RepairRemovesABrokenPythonAndInstallsItAgain) {

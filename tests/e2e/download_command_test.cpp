@@ -47,7 +47,8 @@ TEST(DownloadCommand, FetchesNamedComponentsIntoTheCache) {
   EXPECT_EQ(fs::file_size(inst.cached("python-2.6.6.msi")), 250u * 1024);
   EXPECT_EQ(test::readFile(inst.cached("pywin32-216.win32-py2.6.exe")), "pywin32");
   EXPECT_NE(run.err.find("Downloading component 1 of 2: Python 2.6.6"), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("00 KB from 250 KB, "), std::string::npos) << run.err;
+  // The bar ends where the download did, whatever reports were passed over.
+  EXPECT_NE(run.err.find("Downloaded 200 KB from 250 KB, 80%"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("Successfully downloaded the files.\nDownload directory - " + inst.app.string() +
                          "/_LumivantInstallData"),
             std::string::npos);

@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "cli/command_line.h"
-#include "core/download_server.h"
+#include <map>
 
+#include "cli/command_line.h"
+#include "cli/repair_question_limit.h"
+#include "components/batch_operations.h"
+#include "core/download_server.h"
+#include "core/scripted_user_interface.h"
+#include "platform/win_types.h"
+
+using lv::QuestionId;
 using lv::cli::parseCommandLine;
 
 TEST(CommandLine, GlobalOptionsAndQtOptions) {
@@ -21,6 +28,58 @@ TEST(CommandLine, BadWordsAreReported) {
   EXPECT_FALSE(parseCommandLine({"frobnicate"}).error.empty());
   EXPECT_TRUE(parseCommandLine({"--help"}).help);
   EXPECT_TRUE(parseCommandLine({"--version"}).version);
+}
+
+// Answers are taken before and after the command, in both spellings; the
+// last answer to an id wins.
+TEST(CommandLine, AnswersByIdAndForAll) {
+  struct Case {
+    std::vector<std::string> words;
+    int all;
+    std::map<QuestionId, std::string> byId;
+  } cases[] = {
+      {{"--yes", "install", "x"}, lv::win::IDYES, {}},
+      {{"install", "x", "--no"}, lv::win::IDNO, {}},
+      {{"--answer", "repair=no", "install", "--yes", "x"}, lv::win::IDYES, {{QuestionId::Repair, "no"}}},
+      {{"install", "--answer=repair=yes", "--answer", "repair=no"}, 0, {{QuestionId::Repair, "no"}}},
+      {{"--on-failure", "ignore-all", "download", "--all"}, 0, {{QuestionId::DownloadFailure, "ignore-all"}}},
+      {{"download", "--answer", "download-failure=retry", "--answer", "credentials=no"},
+       0,
+       {{QuestionId::DownloadFailure, "retry"}, {QuestionId::Credentials, "no"}}},
+  };
+  for (const Case& c : cases) {
+    const auto cl = parseCommandLine(c.words);
+    EXPECT_TRUE(cl.error.empty()) << cl.error;
+    EXPECT_EQ(cl.answers.all, c.all) << c.words[0];
+    EXPECT_EQ(cl.answers.byId, c.byId) << c.words[0];
+  }
+  for (const std::vector<std::string>& bad :
+       std::vector<std::vector<std::string>>{{"install", "--answer"},
+                                             {"install", "--answer", "repair"},
+                                             {"install", "--answer", "repair=perhaps"},
+                                             {"install", "--answer", "abort=yes"},
+                                             {"--on-failure=maybe", "download"}}) {
+    EXPECT_FALSE(parseCommandLine(bad).error.empty()) << bad.back();
+  }
+  // --server2 is not --server with a suffix, in either spelling.
+  const auto servers = parseCommandLine({"--server2=http://two", "--server=http://one"});
+  EXPECT_EQ(servers.server, "http://one");
+  EXPECT_EQ(servers.server2, "http://two");
+}
+
+// Answered yes forever, a repair that never takes would be offered forever:
+// the limit lets it be asked three times, then refuses; other questions pass.
+TEST(RepairQuestionLimit, StopsAnEndlessRepairLoop) {
+  auto inner = std::make_shared<lv::ScriptedUserInterface>();
+  for (int i = 0; i < 10; ++i) inner->answer(QuestionId::Repair, lv::win::IDYES);
+  inner->answer(lv::win::IDYES);
+  lv::cli::RepairQuestionLimit limit(inner);
+  for (int i = 0; i < lv::cli::RepairQuestionLimit::kMaxRounds; ++i) {
+    EXPECT_EQ(limit.messageBox(QuestionId::Repair, lv::kRepairQuestion, "", lv::win::MB_YESNO), lv::win::IDYES);
+  }
+  EXPECT_EQ(limit.messageBox(QuestionId::Repair, lv::kRepairQuestion, "", lv::win::MB_YESNO), lv::win::IDNO);
+  EXPECT_EQ(limit.messageBox(QuestionId::Notice, "Other", "", lv::win::MB_YESNO), lv::win::IDYES);
+  EXPECT_EQ(inner->asked().size(), 4u);  // the refused fourth repair never reached it
 }
 
 TEST(DownloadServer, BaseUrlsFromOptionsEnvironmentOrDefaults) {

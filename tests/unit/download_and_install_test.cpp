@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "actions/machine_component_actions.h"
+#include "core/headless_progress.h"
 #include "engine/download_and_install_component.h"
 #include "platform/win_types.h"
 #include "support/program_fixtures.h"
@@ -45,12 +46,39 @@ TEST(DownloadAndInstall, DownloadOnlyFetchesIntoTheCacheFolder) {
   EXPECT_EQ(runs[0].first.status, "Downloading component... Please wait...");
   EXPECT_EQ(runs[0].last.status, "Download completed");
   // Reports (100 and 200 of 300 KB) reach the screen at most every tenth of
-  // a second, each showing the latest count.
+  // a second, each showing the latest count; the bar ends at the last one.
   const auto& positions = runs[0].positions;
   ASSERT_GE(positions.size(), 2u);
   EXPECT_EQ(positions[0], 0);
   EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
-  EXPECT_TRUE(positions.back() == 333 || positions.back() == 666) << positions.back();
+  EXPECT_EQ(positions.back(), 666);
+}
+
+// A screen that never gets to the posted progress does not hold the download
+// up: the worker leaves one delivery pending and goes on to the end.
+TEST(DownloadAndInstall, TheWorkerNeverWaitsForTheScreenToShowProgress) {
+  World x;
+  x.server.serve("/lumivant/files/python 26/big.bin", test::patternBody(1024 * 1024));
+  x.server.start();
+  struct StuckScreen : ProgressChannel {
+    std::atomic<int> posts{0};
+    // The dialog's own messages are carried out at once, on the worker.
+    bool send(std::function<void()> call, const std::atomic<bool>&) override {
+      call();
+      return true;
+    }
+    void post(std::function<void()>) override { ++posts; }
+  };
+  auto screen = std::make_shared<StuckScreen>();
+  HeadlessView view;
+  DDownloadAndInstallComponent dialog(x.w.context, 1, 1, x.record("big.bin"), true, false, true);
+  dialog.start(view, screen);
+  ASSERT_TRUE(test::waitFor([&] { return fs::exists(x.host("big.bin")); }));
+  dialog.stop();  // joins the worker: what it did to the view is seen from here
+  EXPECT_TRUE(view.ended());
+  EXPECT_EQ(view.result(), win::IDOK);
+  EXPECT_EQ(screen->posts, 1);  // ten reports of 100 KB, one delivery
+  EXPECT_GE(view.progress(), 900);  // the last count (1000 of 1024 KB), handed over with the completion
 }
 
 TEST(DownloadAndInstall, APresentFileIsNotFetchedAgain) {

@@ -16,10 +16,19 @@ TEST(ToolSearch, PlacesInOrder) {
                  installed = dir.path() / "prefix" / "bin", onPath = dir.path() / "on-path",
                  empty = dir.path() / "empty";
   for (const fs::path& p : {variable, beside, installed, onPath, empty}) fs::create_directories(p);
-  for (const fs::path& p : {variable, beside, installed, onPath}) test::writeScript(p / "msiexec", "exit 0\n");
-  test::writeFile(empty / "msiexec", "not runnable");  // no execute bit: passed over
+  // Where anything of that name may lie, only our own tool, which carries
+  // the mark, is taken: a stranger's runnable msiexec is passed over, and so
+  // is a file without the execute bit.
+  for (const fs::path& p : {variable, beside}) test::writeScript(p / "msiexec", "exit 0\n");
+  for (const fs::path& p : {installed, onPath}) fs::copy_file(fs::path(LV_BIN_DIR) / "msiexec", p / "msiexec");
+  const fs::path stranger = dir.path() / "stranger";
+  fs::create_directories(stranger);
+  test::writeScript(stranger / "msiexec", "exit 0\n");
+  test::writeFile(empty / "msiexec", "not runnable");
+  EXPECT_TRUE(platform::carriesToolMark(onPath / "msiexec"));
+  EXPECT_FALSE(platform::carriesToolMark(stranger / "msiexec"));
 
-  const std::string path = empty.string() + ":" + onPath.string();
+  const std::string path = empty.string() + ":" + stranger.string() + ":" + onPath.string();
   struct Case {
     const char* what;
     platform::ToolPlaces places;
@@ -29,6 +38,7 @@ TEST(ToolSearch, PlacesInOrder) {
       {"then beside the program", {"", beside, installed, path}, beside / "msiexec"},
       {"then the install prefix", {empty.string(), empty, installed, path}, installed / "msiexec"},
       {"then PATH, in its order", {"", empty, empty, path}, onPath / "msiexec"},
+      {"not a stranger's", {"", empty, stranger, stranger.string()}, {}},
       {"nowhere", {"", empty, dir.path() / "missing", empty.string()}, {}},
   };
   for (const Case& c : cases) {

@@ -37,10 +37,14 @@ const char* optionValue(const std::vector<std::string>& args, std::size_t& i) {
   return i + 1 < args.size() ? args[++i].c_str() : nullptr;
 }
 
+// The tool's path; when none is found, its name and the places looked in are
+// added to `missing`.
 fs::path requireTool(const char* name, std::string& missing) {
-  fs::path tool = lv::platform::findTool(name);
-  if (tool.empty()) missing += std::string(missing.empty() ? "" : ", ") + name;
-  return tool;
+  const lv::platform::ToolSearch search = lv::platform::searchTool(name, lv::platform::currentToolPlaces());
+  if (search.found.empty()) {
+    missing += std::string(name) + " was not found; looked in: " + lv::platform::describeToolSearch(search) + "\n";
+  }
+  return search.found;
 }
 
 int generate(const std::string& folder, const std::vector<std::string>& args) {
@@ -60,8 +64,7 @@ int generate(const std::string& folder, const std::vector<std::string>& args) {
   options.mainApplication = requireTool(lv::main_application::kExecutableName, missing);
   options.installer = requireTool(lv::kInstallerExeName, missing);
   if (!missing.empty()) {
-    std::fprintf(stderr, "lvrepo: %s not found in $%s or beside lvrepo\n", missing.c_str(),
-                 lv::platform::kToolsVariable);
+    std::fprintf(stderr, "lvrepo: %s", missing.c_str());
     return 1;
   }
   RepositoryGenerator generator(options);
