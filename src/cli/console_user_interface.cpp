@@ -50,6 +50,10 @@ DownloadFailureChoice ConsoleUserInterface::askDownloadFailure(QuestionId id, st
   std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
   const std::string scripted = answerFor(id);
   if (!scripted.empty()) {
+    if (scripted == "retry" && ++scriptedRetries_[std::string(text)] > kMaxScriptedRetries) {
+      std::fprintf(stderr, "> quit (retried %d times)\n", kMaxScriptedRetries);
+      return DownloadFailureChoice::Quit;
+    }
     std::fprintf(stderr, "> %s\n", scripted.c_str());
     if (scripted == "retry") return DownloadFailureChoice::Retry;
     if (scripted == "ignore") return DownloadFailureChoice::Ignore;

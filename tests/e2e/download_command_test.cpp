@@ -130,6 +130,17 @@ TEST(DownloadCommand, IgnoreAllGoesOnAndStillFails) {
   EXPECT_EQ(run.err.find("Successfully downloaded"), std::string::npos);
 }
 
+// A scripted retry of a download that always fails ends instead of looping.
+TEST(DownloadCommand, ScriptedRetriesEnd) {
+  Installation inst;
+  test::TestHttpServer server;  // serves nothing: 404
+  server.start();
+  auto run = inst.run(server.url(""), {"Python 2.6.6", "--answer", "download-failure=retry"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("> quit (retried 3 times)"), std::string::npos) << run.err;
+  EXPECT_EQ(server.requestCount(), 4u);
+}
+
 // Into a file, a long download leaves a line per tenth of it at most.
 TEST(DownloadCommand, ProgressIntoAFileStaysShort) {
   Installation inst;
