@@ -13,7 +13,7 @@ namespace lv::cli {
 
 class ConsoleUserInterface : public UserInterface {
  public:
-  static constexpr int kMaxScriptedRetries = 3;
+  static constexpr int kMaxScriptedRetries = 5;
   // Questions without an answer here are asked on the terminal.
   explicit ConsoleUserInterface(Answers answers = {}) : answers_(std::move(answers)) {}
   int messageBox(QuestionId id, std::string_view text, std::string_view caption, unsigned style) override;

@@ -137,8 +137,8 @@ TEST(DownloadCommand, ScriptedRetriesEnd) {
   server.start();
   auto run = inst.run(server.url(""), {"Python 2.6.6", "--answer", "download-failure=retry"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("> quit (retried 3 times)"), std::string::npos) << run.err;
-  EXPECT_EQ(server.requestCount(), 4u);
+  EXPECT_NE(run.err.find("> quit (retried 5 times)"), std::string::npos) << run.err;
+  EXPECT_EQ(server.requestCount(), 6u);
 }
 
 // Into a file, a long download leaves a line per tenth of it at most.
