@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 
 #include "core/start_up.h"
 #include "core/installer_constants.h"
@@ -94,11 +93,10 @@ struct DDownloadAndInstallComponent::Job : DownloadProgress {
     int started;
     if (record.isMsiPackage) {
       const std::string program = msiexecProgramPath(machine);
-      // A machine made where msiexec could not be found (or whose link lost
-      // its tool) gets it now if it can; the link is followed to its tool.
-      auto present = [&] { return std::filesystem::exists(machine.hostPath(program)); };
-      if (!present()) platform::installSystemTools(machine);
-      if (!present()) return toolMissing(platform::kMsiexecTool);
+      platform::installSystemTools(machine);
+      // The machine's msiexec.exe starts our tool, which must be found.
+      const std::string tool = platform::launcherTool(machine.hostPath(program));
+      if (!tool.empty() && platform::findTool(tool).empty()) return toolMissing(tool.c_str());
       started = platform::spawnProcess(machine, win::_P_WAIT, program,
                                        {program, "/i", "\"" + request.paths.target + "\"", "/passive"});
     } else {

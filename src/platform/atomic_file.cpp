@@ -33,7 +33,7 @@ bool writeFileAtomically(const std::filesystem::path& file, std::string_view con
   static std::atomic<unsigned> counter{0};
   std::filesystem::path tmp = file;
   tmp += ".lvtmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return failWithErrno(errno);
   const char* p = content.data();
   size_t left = content.size();

@@ -269,7 +269,7 @@ bool Files::copyFile(std::string_view from, std::string_view to, bool failIfExis
   static std::atomic<unsigned> counter{0};
   fs::path tmp = dst;
   tmp += ".lvcopy" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
-  int out = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int out = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (out < 0) {
     int err = errno;
     ::close(in);
@@ -365,6 +365,14 @@ FileHandle Files::createFile(std::string_view path, std::uint32_t access, std::u
   fs::path host = hostPath(path);
   const bool writing = access & win::GENERIC_WRITE;
   struct stat st;
+  if (writing && ::lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    // A link where a file is written is replaced by the file, so that the
+    // write lands in the machine and never where the link points.
+    if (disposition == win::OPEN_EXISTING || disposition == win::TRUNCATE_EXISTING || ::unlink(host.c_str()) != 0) {
+      setLastError(win::ERROR_ACCESS_DENIED);
+      return {};
+    }
+  }
   const bool exists = statHost(host, st);
   if (exists && S_ISDIR(st.st_mode)) {
     setLastError(win::ERROR_ACCESS_DENIED);
@@ -374,7 +382,7 @@ FileHandle Files::createFile(std::string_view path, std::uint32_t access, std::u
     setLastError(win::ERROR_ACCESS_DENIED);
     return {};
   }
-  int flags = O_CLOEXEC | (writing ? ((access & win::GENERIC_READ) ? O_RDWR : O_WRONLY) : O_RDONLY);
+  int flags = O_CLOEXEC | (writing ? ((access & win::GENERIC_READ) ? O_RDWR : O_WRONLY) | O_NOFOLLOW : O_RDONLY);
   switch (disposition) {
     case win::CREATE_NEW: flags |= O_CREAT | O_EXCL; break;
     case win::CREATE_ALWAYS: flags |= O_CREAT | O_TRUNC; break;

@@ -71,13 +71,11 @@ std::string freshIni() {
 bool installSystemTools(const Machine& machine) {
   const fs::path host = machine.hostPath(kMsiexecPath);
   std::error_code ec;
-  if (fs::exists(host, ec)) return true;
-  const fs::path tool = findTool(kMsiexecTool);
-  if (tool.empty()) return false;
-  // A link rather than a copy: the machine follows a rebuilt tool.
-  fs::remove(host, ec);  // a link whose tool went away
-  fs::create_symlink(fs::absolute(tool, ec), host, ec);
-  return !ec;
+  const auto status = fs::symlink_status(host, ec);
+  if (fs::is_regular_file(status)) return true;
+  // An older machine's link into the host goes; the link itself, not its tool.
+  if (fs::is_symlink(status)) fs::remove(host, ec);
+  return writeFileAtomically(host, toolLauncherText(kMsiexecTool));
 }
 
 void setUpFreshMachine(Machine& machine) {
@@ -126,8 +124,7 @@ std::shared_ptr<Machine> Machine::open(const fs::path& root) {
   if (!fs::exists(machine->iniPath())) {
     setUpFreshMachine(*machine);
   } else {
-    // A machine made where msiexec could not be found gets it from the
-    // first program that can find it.
+    // A machine of an older build may lack the launcher.
     installSystemTools(*machine);
   }
   return machine;

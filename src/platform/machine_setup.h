@@ -6,11 +6,11 @@ class Machine;
 // state here.
 void setUpFreshMachine(Machine& machine);
 
-// C:\Windows\system32\msiexec.exe is our msiexec tool: a link to it, made
-// when the machine has none yet (or its link lost its tool) and the tool can
-// be found (see findTool). A fresh machine gets
-// it, and so does a machine made without it when a program that can find
-// the tool opens it. False when the tool cannot be found or linked.
+// C:\Windows\system32\msiexec.exe starts our msiexec tool: a tool launcher
+// that names it (see ProgramKind::Tool), never a link into the host, so that
+// nothing written to the machine's system folder can reach the tool's file.
+// Written when the machine has none (or an older machine's link). False when
+// it cannot be written.
 inline constexpr const char* kMsiexecTool = "msiexec";
 inline constexpr const char* kMsiexecPath = "C:\\Windows\\system32\\msiexec.exe";
 bool installSystemTools(const Machine& machine);

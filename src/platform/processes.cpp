@@ -297,10 +297,25 @@ ProgramKind programKind(const fs::path& host) {
   const std::string head = fileHead(host);
   if (head.starts_with("\x7f" "ELF")) return ProgramKind::Executable;
   if (head.starts_with("#!") && (st.st_mode & kExecuteBits) != 0) return ProgramKind::Script;
+  if (head.starts_with(kToolLauncherMagic)) return ProgramKind::Tool;
   if ((head.starts_with("PK\x03\x04") || head.starts_with("PK\x05\x06")) && isPackageName(host)) {
     return ProgramKind::Package;
   }
   return ProgramKind::Document;
+}
+
+std::string toolLauncherText(std::string_view toolName) {
+  return std::string(kToolLauncherMagic) + std::string(toolName) + "\n";
+}
+
+std::string launcherTool(const fs::path& host) {
+  const std::string head = fileHead(host);
+  if (!head.starts_with(kToolLauncherMagic)) return {};
+  std::string name = head.substr(kToolLauncherMagic.size());
+  name = name.substr(0, name.find_first_of("\r\n"));
+  // A name, never a path: the launcher only picks one of our tools.
+  if (name.empty() || name.find_first_of("/\\") != std::string::npos || name == "." || name == "..") return {};
+  return name;
 }
 
 void setPackageRunner(const fs::path& runner) {
@@ -435,7 +450,13 @@ int spawnProcess(const Machine& machine, int mode, std::string_view programPath,
 
   Launch launch;
   fs::path package;
-  if (programKind(host) == ProgramKind::Package) {
+  const ProgramKind kind = programKind(host);
+  if (kind == ProgramKind::Tool) {
+    const std::string name = launcherTool(host);
+    const fs::path tool = name.empty() ? fs::path() : findTool(name);
+    if (tool.empty()) return fail(ENOENT, win::ERROR_FILE_NOT_FOUND);
+    if (!directLaunch(tool, std::move(args), launch)) return fail(ENOEXEC, win::ERROR_BAD_EXE_FORMAT);
+  } else if (kind == ProgramKind::Package) {
     package = host;
     fs::path runner = packageRunner();
     if (runner.empty() || programKind(runner) == ProgramKind::Package ||

@@ -35,9 +35,17 @@ std::optional<std::uint64_t> processStartTime(int pid);
 
 // What starting a file means. Windows has no execute bit, so an ELF file runs
 // whatever its mode; a script needs "#!" and the execute bit; one of our
-// packages (a zip named .exe or .msi) runs through the package runner.
-enum class ProgramKind { Executable, Script, Package, Document };
+// packages (a zip named .exe or .msi) runs through the package runner; a tool
+// launcher (the machine's msiexec.exe) runs the tool it names, found at each
+// start with findTool, so the machine holds no path of the host.
+enum class ProgramKind { Executable, Script, Package, Tool, Document };
 ProgramKind programKind(const std::filesystem::path& host);
+
+// A tool launcher's text: the magic, then the tool's name and a line break.
+inline constexpr std::string_view kToolLauncherMagic = "LumivantToolLauncher ";
+std::string toolLauncherText(std::string_view toolName);
+// The tool a launcher names; empty for any other file.
+std::string launcherTool(const std::filesystem::path& host);
 
 // One of our tools (lvsetup, msiexec) is found like a program's helper: in
 // $LUMIVANT_TOOLS, beside the running executable, in the bin folder of the

@@ -69,12 +69,21 @@ TEST(DownloadAndInstall, TheWorkerNeverWaitsForTheScreenToShowProgress) {
     }
     void post(std::function<void()>) override { ++posts; }
   };
+  // Ended by the worker's own completion message.
+  struct WatchedView : HeadlessView {
+    std::atomic<bool> over{false};
+    void end(int result, int pauseMs) override {
+      HeadlessView::end(result, pauseMs);
+      over = true;
+    }
+  };
   auto screen = std::make_shared<StuckScreen>();
-  HeadlessView view;
+  WatchedView view;
   DDownloadAndInstallComponent dialog(x.w.context, 1, 1, x.record("big.bin"), true, false, true);
   dialog.start(view, screen);
-  ASSERT_TRUE(test::waitFor([&] { return fs::exists(x.host("big.bin")); }));
+  ASSERT_TRUE(test::waitFor([&] { return view.over.load(); }));
   dialog.stop();  // joins the worker: what it did to the view is seen from here
+  EXPECT_TRUE(fs::exists(x.host("big.bin")));
   EXPECT_TRUE(view.ended());
   EXPECT_EQ(view.result(), win::IDOK);
   EXPECT_EQ(screen->posts, 1);  // ten reports of 100 KB, one delivery

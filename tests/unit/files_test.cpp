@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/files.h"
 #include "platform/last_error.h"
@@ -116,4 +117,41 @@ TEST(Files, WritesOnAReadOnlyFileSystemFail) {
   Files files(*w.machine);
   EXPECT_FALSE(files.createFile("/proc/lumivant-test.txt", win::GENERIC_WRITE, win::CREATE_ALWAYS).valid());
   EXPECT_NE(lastError(), win::ERROR_SUCCESS);
+}
+
+// A link in the machine never carries a write out of it: creating, writing
+// and copying over a link replace the link itself, and the file it pointed
+// at keeps its bytes.
+TEST(Files, WritesReplaceALinkInsteadOfFollowingIt) {
+  test::TestWorld w;
+  Files files(*w.machine);
+  const fs::path outside = w.dir.path() / "outside.txt";
+  test::writeFile(outside, "host file");
+  files.createDirectories("C:\\Data");
+  test::writeFile(w.machine->hostPath("C:\\Data\\source.txt"), "copied");
+  const struct {
+    const char* what;
+    std::function<bool(Files&, const std::string&)> write;
+  } cases[] = {
+      {"writeFile", [](Files& f, const std::string& p) { return f.writeFile(p, "written"); }},
+      {"createFile", [](Files& f, const std::string& p) {
+         return f.createFile(p, win::GENERIC_WRITE, win::OPEN_ALWAYS).valid();
+       }},
+      {"copyFile", [](Files& f, const std::string& p) { return f.copyFile("C:\\Data\\source.txt", p, false); }},
+  };
+  for (const auto& c : cases) {
+    const std::string path = "C:\\Data\\link.txt";
+    const fs::path host = w.machine->hostPath(path);
+    fs::remove(host);
+    fs::create_symlink(outside, host);
+    EXPECT_TRUE(c.write(files, path)) << c.what;
+    EXPECT_FALSE(fs::is_symlink(host)) << c.what;
+    EXPECT_EQ(test::readFile(outside), "host file") << c.what;
+  }
+  // A file opened only to read still follows a link.
+  fs::remove(w.machine->hostPath("C:\\Data\\link.txt"));
+  fs::create_symlink(outside, w.machine->hostPath("C:\\Data\\link.txt"));
+  std::string read;
+  EXPECT_TRUE(files.readFile("C:\\Data\\link.txt", read));
+  EXPECT_EQ(read, "host file");
 }

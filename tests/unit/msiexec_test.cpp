@@ -94,20 +94,33 @@ struct PythonWorld : PackageWorld {
 
 }  // namespace
 
-TEST(Msiexec, AFreshMachineHasItInSystem32) {
+// The machine's msiexec.exe names our tool and holds no path of the host:
+// whatever is written there stays in the machine.
+TEST(Msiexec, AFreshMachineHasALauncherInSystem32) {
   PackageWorld p;
   const fs::path host = p.w.machine->hostPath(lv::platform::kMsiexecPath);
-  EXPECT_EQ(lv::platform::programKind(host), lv::platform::ProgramKind::Executable);
+  EXPECT_EQ(lv::platform::programKind(host), lv::platform::ProgramKind::Tool);
+  EXPECT_EQ(lv::platform::launcherTool(host), "msiexec");
+  EXPECT_FALSE(fs::is_symlink(host));
 
-  // A machine made where the tool cannot be found has none; lvmachine init adds it.
-  lv::test::TempDir nowhere;
-  lv::test::EnvironmentOverride noTools(lv::platform::kToolsVariable, nowhere.path().string());
-  auto bare = lv::platform::Machine::open(nowhere.path() / "machine");
-  EXPECT_FALSE(fs::exists(bare->hostPath(lv::platform::kMsiexecPath)));
-  auto init = lv::test::runTool("lvmachine", {"--machine", bare->root().string(), "init"}, nowhere.path());
-  ASSERT_EQ(init.status, 0) << init.err;
-  EXPECT_EQ(lv::platform::programKind(bare->hostPath(lv::platform::kMsiexecPath)),
-            lv::platform::ProgramKind::Executable);
+  // An older machine's link into the host is replaced, the tool left alone.
+  lv::test::TempDir other;
+  const fs::path tool = other.path() / "msiexec";
+  lv::test::writeScript(tool, "exit 0\n");
+  fs::remove(host);
+  fs::create_symlink(tool, host);
+  auto reopened = lv::platform::Machine::open(p.w.machine->root());
+  EXPECT_EQ(lv::platform::launcherTool(host), "msiexec");
+  EXPECT_EQ(lv::test::readFile(tool), "#!/bin/sh\nexit 0\n");
+
+  // A launcher runs nothing when the tool cannot be found.
+  lv::test::EnvironmentOverride noTools(lv::platform::kToolsVariable, other.path().string() + "/none");
+  lv::test::EnvironmentOverride noPath("PATH", other.path().string());
+  if (lv::platform::findTool("msiexec").empty()) {
+    EXPECT_EQ(lv::platform::spawnProcess(*reopened, lv::win::_P_WAIT, lv::platform::kMsiexecPath,
+                                         {lv::platform::kMsiexecPath, "/i", "x.msi"}),
+              -1);
+  }
 }
 
 TEST(Msiexec, InstallsAPackageAndRemovesItAgain) {

@@ -183,7 +183,7 @@ TEST(VendorPackages, PrerequisitesLeaveWhatTheirProbesRead) {
   EXPECT_EQ(after, "3.1.4001.5512");
   EXPECT_NE(after, before);
   // msiexec stays the machine's own.
-  EXPECT_EQ(platform::programKind(v.host(platform::kMsiexecPath)), platform::ProgramKind::Executable);
+  EXPECT_EQ(platform::programKind(v.host(platform::kMsiexecPath)), platform::ProgramKind::Tool);
 
   ASSERT_EQ(v.install(rowNamed(component_name::kDotNet)), 0);
   EXPECT_EQ(v.registry.queryValue(Hive::LocalMachine, kDotNetKey, "Install"), platform::RegistryValue::dword(1));
