@@ -16,6 +16,7 @@
 #include "fuzz_support.h"
 #include "loopback_server.h"
 #include "platform/files.h"
+#include "platform/win_types.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   request.showErrors = (data[0] & 2) != 0;
   platform::Files& files = context.files();
   for (const auto& path : {request.paths.target, request.paths.temporary, request.paths.backup}) {
-    files.setAttributes(path, win::FILE_ATTRIBUTE_ARCHIVE);
+    files.setAttributes(path, lv::win::FILE_ATTRIBUTE_ARCHIVE);
     files.deleteFile(path);
   }
 
@@ -67,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::atomic<bool> abort{false};
   const DownloadOutcome outcome = downloadWithProgress(context, request, progress, abort);
 
-  const bool present = files.getAttributes(request.paths.target) != win::INVALID_FILE_ATTRIBUTES;
+  const bool present = files.getAttributes(request.paths.target) != lv::win::INVALID_FILE_ATTRIBUTES;
   if (outcome == DownloadOutcome::Completed) {
     if (!present) fuzz::fail("a completed download left no file");
     if (progress.completions != 1 || progress.failures != 0) fuzz::fail("a completed download reported otherwise");
