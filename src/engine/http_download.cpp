@@ -78,8 +78,11 @@ TransferEnd sendRequest(AppContext& context, HttpTransport& connection, const pl
 TransferEnd receiveBody(platform::Files& files, HttpTransport& connection, const DownloadPaths& paths,
                         DownloadProgress* progress, const std::atomic<bool>& abort) {
   if (abort.load()) return {TransferEnd::Aborted};
-  platform::FileHandle file = files.createFile(paths.temporary, win::GENERIC_WRITE, win::CREATE_ALWAYS);
-  if (!file.valid()) return {TransferEnd::Unexpected};
+  // Another process fetching the same file (a second copy of the installer
+  // in this folder) writes the same temporary file: each waits for the other
+  // and moves into place only what it wrote itself.
+  platform::FileHandle file = files.createExclusiveFile(paths.temporary, abort);
+  if (!file.valid()) return {abort.load() ? TransferEnd::Aborted : TransferEnd::Unexpected};
   platform::BufferedWriter out(file);
   if (progress) progress->sizeKnown(std::atol(connection.header("Content-Length").c_str()) / 1024);
 
@@ -117,10 +120,13 @@ TransferEnd receiveBody(platform::Files& files, HttpTransport& connection, const
     if (result == HttpTransport::Result::Aborted) return {TransferEnd::Aborted};
     return {TransferEnd::InternetError, error};
   }
-  if (!out.flush() || !file.close()) return {TransferEnd::Unexpected};
+  if (!out.flush()) return {TransferEnd::Unexpected};
   connection.close();
 
+  // Moved while the file is still held, so that no other writer can start on
+  // it between the last byte and the move.
   const bool moved = moveReplacing(files, paths.temporary, paths.target);
+  if (!file.close()) return {TransferEnd::Unexpected};
   // An abort now still counts, even though the file is in place.
   if (abort.load()) return {TransferEnd::Aborted};
   return {moved ? TransferEnd::Completed : TransferEnd::MoveFailed};

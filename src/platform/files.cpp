@@ -2,13 +2,16 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <chrono>
 #include <exception>
+#include <thread>
 
 #include "platform/atomic_file.h"
 #include "platform/last_error.h"
@@ -22,6 +25,8 @@ namespace lv::platform {
 namespace {
 
 constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
+// How often a writer waiting for another one's file looks again.
+constexpr std::chrono::milliseconds kLockPoll{50};
 
 bool statHost(const fs::path& p, struct stat& st) { return ::stat(p.c_str(), &st) == 0; }
 
@@ -405,6 +410,37 @@ FileHandle Files::createFile(std::string_view path, std::uint32_t access, std::u
                    ? win::ERROR_ALREADY_EXISTS
                    : win::ERROR_SUCCESS);
   return FileHandle(fd);
+}
+
+FileHandle Files::createExclusiveFile(std::string_view path, const std::atomic<bool>& abort) {
+  const fs::path host = hostPath(path);
+  while (!abort.load()) {
+    FileHandle file = createFile(path, win::GENERIC_WRITE, win::OPEN_ALWAYS);
+    if (!file.valid()) return {};
+    if (::flock(file.fd(), LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK) {
+        failWithErrno(errno);
+        return {};
+      }
+      std::this_thread::sleep_for(kLockPoll);
+      continue;
+    }
+    // The holder may have moved the file to its final name before letting
+    // go: then this handle is on that file, and the path needs a new one.
+    struct stat held;
+    struct stat named;
+    if (::fstat(file.fd(), &held) != 0 || ::lstat(host.c_str(), &named) != 0 || held.st_ino != named.st_ino ||
+        held.st_dev != named.st_dev) {
+      continue;
+    }
+    if (::ftruncate(file.fd(), 0) != 0) {
+      failWithErrno(errno);
+      return {};
+    }
+    return file;
+  }
+  setLastError(win::ERROR_OPERATION_ABORTED);
+  return {};
 }
 
 bool Files::readFile(std::string_view path, std::string& content) const {

@@ -6,6 +6,7 @@
 // The read-only attribute is a file without write bits, and this class
 // enforces it itself: tests and CI run as root, whom permission bits do not
 // stop, yet Windows refuses to delete or overwrite a read-only file.
+#include <atomic>
 #include <cstdint>
 #include <ctime>
 #include <memory>
@@ -76,6 +77,12 @@ class Files {
 
   // CreateFileA with GENERIC_READ/GENERIC_WRITE and a disposition.
   FileHandle createFile(std::string_view path, std::uint32_t access, std::uint32_t disposition);
+  // A file for writing, empty, that no other process writes while the handle
+  // is open: another writer of the same path (another installer downloading
+  // the same file) is waited for, and a file it moved away in the meantime is
+  // left alone. Invalid when `abort` is set while waiting or the file cannot
+  // be made.
+  FileHandle createExclusiveFile(std::string_view path, const std::atomic<bool>& abort);
 
   bool readFile(std::string_view path, std::string& content) const;
   bool writeFile(std::string_view path, std::string_view content);

@@ -54,6 +54,7 @@ inline constexpr std::uint32_t ERROR_BAD_PATHNAME = 161;
 inline constexpr std::uint32_t ERROR_MORE_DATA = 234;
 inline constexpr std::uint32_t ERROR_NO_MORE_ITEMS = 259;
 inline constexpr std::uint32_t ERROR_BADDB = 1009;
+inline constexpr std::uint32_t ERROR_OPERATION_ABORTED = 995;
 inline constexpr std::uint32_t ERROR_INVALID_WINDOW_HANDLE = 1400;
 inline constexpr std::uint32_t ERROR_INSTALL_USEREXIT = 1602;
 inline constexpr std::uint32_t ERROR_INSTALL_FAILURE = 1603;

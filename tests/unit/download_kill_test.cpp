@@ -62,3 +62,40 @@ TEST(DownloadKill, AKilledDownloadNeverLeavesATruncatedTarget) {
   ASSERT_TRUE(files.readFile(paths.target, content));
   EXPECT_TRUE(content == body);
 }
+
+// Two installers fetching the same file at once (two copies in one folder):
+// the second waits for the first's temporary file instead of truncating it,
+// and each moves into place only a file it wrote whole.
+TEST(DownloadKill, TwoProcessesFetchingOneFileNeverMixTheirBytes) {
+  test::TestWorld w;
+  test::TestHttpServer server;
+  const std::string body = test::patternBody(2 * 1024 * 1024);
+  constexpr std::size_t kChunk = 32 * 1024;
+  std::atomic<std::size_t> sent{0};
+  server.routes().Get("/big.bin", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content_provider(body.size(), "application/octet-stream",
+                             [&](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                               std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                               const std::size_t n = std::min(length, kChunk);
+                               sink.write(body.data() + offset, n);
+                               sent += n;
+                               return true;
+                             });
+  });
+  server.start();
+  platform::Files& files = w.context.files();
+  const std::string folder = "C:\\Downloads";
+  ASSERT_TRUE(files.createDirectories(folder));
+  const std::vector<std::string> args{"--machine", w.machineDir.string(), folder, "big.bin", server.url("/big.bin")};
+
+  test::ChildProcess first(LV_BIN_DIR "/lvfetch", args);
+  ASSERT_TRUE(test::waitFor([&] { return sent.load() >= body.size() / 4; }));
+  test::ChildProcess second(LV_BIN_DIR "/lvfetch", args);
+  EXPECT_EQ(first.waitExit(std::chrono::seconds(30)), 0);
+  EXPECT_EQ(second.waitExit(std::chrono::seconds(30)), 0);
+  const DownloadPaths paths = downloadPathsFor(folder, "big.bin");
+  std::string content;
+  ASSERT_TRUE(files.readFile(paths.target, content));
+  EXPECT_TRUE(content == body);
+  EXPECT_FALSE(fileExists(files, paths.temporary));
+}
