@@ -4,6 +4,7 @@
 
 #include "core/start_up.h"
 #include "engine/unzipper.h"
+#include "platform/machine_database.h"
 #include "platform/registry.h"
 #include "platform/shell.h"
 #include "platform/shell_link.h"
@@ -197,16 +198,26 @@ bool ComponentInstaller::runCustomActions(const ComponentRecord& record) {
 
 bool ComponentInstaller::appendToSystemPath(const std::string& folder) {
   platform::Machine& machine = context_.machine();
-  Registry registry(machine);
-  const auto path = registry.queryValue(Hive::LocalMachine, kSystemEnvironmentKey, kPathValue);
-  if (!path || !path->isString()) return false;
-  if (containsIgnoreCase(path->text, folder)) return true;
-  // The whole value is kept and extended, however long it already is.
-  const std::string extended = path->text + ";" + folder;
-  // A key that cannot be written is passed over, as the program always did.
-  registry.setValue(Hive::LocalMachine, kSystemEnvironmentKey, kPathValue, RegistryValue::expandString(extended));
-  platform::broadcastWinIniChange(machine, kEnvironmentArea);
-  return true;
+  platform::MachineDatabase database(machine);
+  Registry registry(machine, database);
+  bool found = false;
+  bool extended = false;
+  // Read and written back in one transaction: two installs extending the
+  // Path at once must not lose each other's folder.
+  database.transaction(platform::MachineDatabase::Mode::Write, [&] {
+    const auto path = registry.queryValue(Hive::LocalMachine, kSystemEnvironmentKey, kPathValue);
+    if (!path || !path->isString()) return win::ERROR_FILE_NOT_FOUND;
+    found = true;
+    if (containsIgnoreCase(path->text, folder)) return win::ERROR_SUCCESS;
+    // The whole value is kept and extended, however long it already is. A
+    // key that cannot be written is passed over, as the program always did.
+    const std::string value = path->text + ";" + folder;
+    extended = registry.setValue(Hive::LocalMachine, kSystemEnvironmentKey, kPathValue,
+                                 RegistryValue::expandString(value)) == win::ERROR_SUCCESS;
+    return win::ERROR_SUCCESS;
+  });
+  if (extended) platform::broadcastWinIniChange(machine, kEnvironmentArea);
+  return found;
 }
 
 bool ComponentInstaller::setPythonPathKeys() {

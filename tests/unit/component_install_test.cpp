@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 #include "actions/component_installer.h"
 #include "actions/machine_component_actions.h"
@@ -195,6 +198,35 @@ TEST(AppendToSystemPath, ALongPathIsKeptWholeAndExtended) {
 
   Registry(*w.machine).deleteValue(Hive::LocalMachine, test::kSystemPathKey, "Path");
   EXPECT_FALSE(installer.appendToSystemPath("C:\\Runtime\\IPP924"));
+}
+
+// Installs at once (each its own connection to the machine, as processes
+// have) extend the Path without losing each other's folders.
+TEST(AppendToSystemPath, WritersAtOnceLoseNothing) {
+  test::TestWorld w;
+  constexpr int kWriters = 4;
+  constexpr int kFolders = 15;
+  std::vector<std::thread> writers;
+  std::atomic<int> failures{0};
+  for (int t = 0; t < kWriters; ++t) {
+    writers.emplace_back([&, t] {
+      AppContext context = w.context;
+      ComponentInstaller installer(context);
+      for (int i = 0; i < kFolders; ++i) {
+        if (!installer.appendToSystemPath("C:\\Writer" + std::to_string(t) + "\\Folder" + std::to_string(i))) ++failures;
+      }
+    });
+  }
+  for (auto& writer : writers) writer.join();
+  EXPECT_EQ(failures, 0);
+  const auto path = Registry(*w.machine).queryValue(Hive::LocalMachine, test::kSystemPathKey, "Path");
+  ASSERT_TRUE(path);
+  for (int t = 0; t < kWriters; ++t) {
+    for (int i = 0; i < kFolders; ++i) {
+      const std::string folder = "C:\\Writer" + std::to_string(t) + "\\Folder" + std::to_string(i) + ";";
+      EXPECT_NE((path->text + ";").find(folder), std::string::npos) << folder;
+    }
+  }
 }
 
 TEST(InstallFromArchive, FailuresAndTheirMessages) {
