@@ -44,7 +44,7 @@ ExitStatus runCommand(std::shared_ptr<platform::Machine> machine, const CommandL
   context.servers = std::move(servers);
   prepareAppContext(context, exePath);
   // The single-instance rule holds for commands as for the wizard.
-  if (!mayStart(context)) return ExitStatus::Failed;
+  if (!mayStart(context)) return ExitStatus::Busy;
   return command->run(context, commandLine);
 }
 

@@ -7,6 +7,7 @@ enum class ExitStatus : int {
   Failed = 1,       // the user has been told why
   Usage = 2,        // the command line made no sense
   NothingToDo = 3,  // nothing needed doing, so nothing was done
+  Busy = 4,         // another installer runs on this machine
 };
 
 // An operation's 1 is done; its -1 (failure or refusal) and the guarded

@@ -29,7 +29,33 @@ bool testFolderWritable(platform::Files& files, std::string_view folder) {
   return writable;
 }
 
-int countInstallerInstances() { return platform::countProcessesNamed(kInstallerExeName); }
+std::filesystem::path machineOfProcess(int pid) {
+  namespace fs = std::filesystem;
+  const std::vector<std::string> args = platform::processArguments(pid);
+  if (args.empty()) return {};
+  fs::path machine;
+  for (size_t i = 1; i < args.size() && machine.empty(); ++i) {
+    if (args[i] == "--machine" && i + 1 < args.size()) machine = args[i + 1];
+    if (args[i].starts_with("--machine=")) machine = args[i].substr(std::string_view("--machine=").size());
+  }
+  if (machine.empty()) machine = platform::Machine::defaultLocation(platform::processEnvironment(pid));
+  if (machine.is_relative()) machine = platform::processWorkingFolder(pid) / machine;
+  std::error_code ec;
+  const fs::path canonical = fs::weakly_canonical(machine, ec);
+  return ec ? machine.lexically_normal() : canonical;
+}
+
+int countInstallerInstances(const platform::Machine& machine) {
+  std::error_code ec;
+  const std::filesystem::path ours = std::filesystem::weakly_canonical(machine.root(), ec);
+  int count = 0;
+  for (const platform::ProcessEntry& p : platform::enumerateProcesses()) {
+    if (equalsIgnoreCase(p.baseName, kInstallerExeName) && machineOfProcess(p.pid) == (ec ? machine.root() : ours)) {
+      ++count;
+    }
+  }
+  return count;
+}
 
 bool resolveAppPath(AppContext& context, const std::string& exePath) {
   context.exePath = exePath;
@@ -48,7 +74,7 @@ void prepareAppContext(AppContext& context, const std::string& exePath) {
 }
 
 bool mayStart(const AppContext& context) {
-  if (countInstallerInstances() < 2) return true;
+  if (countInstallerInstances(context.machine()) < 2) return true;
   context.messageBox(kSecondInstanceMessage, win::MB_OK);
   return false;
 }

@@ -19,8 +19,15 @@ std::string folderOfExecutable(std::string_view exePath);
 // cleared and removed first. Writable when the file could be created.
 bool testFolderWritable(platform::Files& files, std::string_view folder);
 
-// Processes running under the installer's fixed executable name.
-int countInstallerInstances();
+// Processes running under the installer's fixed executable name that act on
+// `machine`: each machine is a computer of its own, so installers of other
+// machines (other folders, other users) do not count.
+int countInstallerInstances(const platform::Machine& machine);
+
+// The machine a running installer acts on, from what it was started with:
+// --machine, else $LUMIVANT_MACHINE, else the default place. Empty when the
+// process cannot be read.
+std::filesystem::path machineOfProcess(int pid);
 
 // Fills the context's executable path and folder. Without an executable path
 // the folder stays empty and the user is told that some features may not be
@@ -32,7 +39,7 @@ bool resolveAppPath(AppContext& context, const std::string& exePath);
 void prepareAppContext(AppContext& context, const std::string& exePath);
 
 // False, after telling the user, when another installer of this file name
-// runs (the running one counts itself).
+// runs on the context's machine (the running one counts itself).
 bool mayStart(const AppContext& context);
 
 // Deletes "<appFolder>\\_LumivantInstallData"; true when it is not there.

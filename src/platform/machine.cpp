@@ -104,11 +104,33 @@ fs::path mapWindowsPath(const fs::path& machineRoot, std::string_view path, bool
 
 Machine::Machine(fs::path root) : root_(std::move(root)) {}
 
+namespace {
+
+template <typename Lookup>
+fs::path defaultLocationIn(Lookup variable) {
+  if (const std::string m = variable(Machine::kMachineVariable); !m.empty()) return m;
+  if (const std::string x = variable("XDG_DATA_HOME"); !x.empty()) return fs::path(x) / "lumivant" / "machine";
+  const std::string home = variable("HOME");
+  return fs::path(home.empty() ? "/tmp" : home) / ".local" / "share" / "lumivant" / "machine";
+}
+
+}  // namespace
+
 fs::path Machine::defaultLocation() {
-  if (const char* m = std::getenv(kMachineVariable); m && *m) return m;
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return fs::path(x) / "lumivant" / "machine";
-  const char* home = std::getenv("HOME");
-  return fs::path(home && *home ? home : "/tmp") / ".local" / "share" / "lumivant" / "machine";
+  return defaultLocationIn([](const char* name) {
+    const char* v = std::getenv(name);
+    return std::string(v ? v : "");
+  });
+}
+
+fs::path Machine::defaultLocation(const std::vector<std::string>& environment) {
+  return defaultLocationIn([&](const char* name) {
+    const std::string prefix = std::string(name) + "=";
+    for (const std::string& entry : environment) {
+      if (entry.starts_with(prefix)) return entry.substr(prefix.size());
+    }
+    return std::string();
+  });
 }
 
 fs::path Machine::hostPath(std::string_view path) const { return mapWindowsPath(root_, path); }

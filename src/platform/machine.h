@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lv::platform {
 
@@ -21,6 +22,9 @@ class Machine {
   // $LUMIVANT_MACHINE, else $XDG_DATA_HOME/lumivant/machine, else
   // ~/.local/share/lumivant/machine.
   static std::filesystem::path defaultLocation();
+  // The same rule over another environment ("NAME=value" entries), such as
+  // another process's.
+  static std::filesystem::path defaultLocation(const std::vector<std::string>& environment);
 
   // The environment variable children get so that they act on this machine.
   static constexpr const char* kMachineVariable = "LUMIVANT_MACHINE";

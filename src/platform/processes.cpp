@@ -73,6 +73,40 @@ int countProcessesNamed(std::string_view baseName) {
   return count;
 }
 
+namespace {
+
+// A /proc file of NUL-separated strings.
+std::vector<std::string> readNulSeparated(const std::string& file) {
+  std::vector<std::string> out;
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return out;
+  std::string all;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) all.append(buffer, static_cast<size_t>(n));
+  ::close(fd);
+  size_t start = 0;
+  while (start < all.size()) {
+    size_t end = all.find('\0', start);
+    if (end == std::string::npos) end = all.size();
+    out.push_back(all.substr(start, end - start));
+    start = end + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> processArguments(int pid) {
+  return readNulSeparated("/proc/" + std::to_string(pid) + "/cmdline");
+}
+
+std::vector<std::string> processEnvironment(int pid) {
+  return readNulSeparated("/proc/" + std::to_string(pid) + "/environ");
+}
+
+fs::path processWorkingFolder(int pid) { return readLink("/proc/" + std::to_string(pid) + "/cwd"); }
+
 std::string currentExecutablePath() { return readLink("/proc/self/exe"); }
 
 std::optional<std::uint64_t> processStartTime(int pid) {

@@ -25,6 +25,13 @@ std::vector<ProcessEntry> enumerateProcesses();
 // How many running processes have an executable of that base name (ignoring case).
 int countProcessesNamed(std::string_view baseName);
 
+// What a process was started with, from /proc: its arguments (argv[0]
+// first), its environment as it was at the start ("NAME=value"), and its
+// current folder. Empty when the process is gone or cannot be read.
+std::vector<std::string> processArguments(int pid);
+std::vector<std::string> processEnvironment(int pid);
+std::filesystem::path processWorkingFolder(int pid);
+
 // The running program's own executable path (GetModuleFileNameA); empty when unknown.
 std::string currentExecutablePath();
 

@@ -60,6 +60,17 @@ TEST(Instances, ASecondInstanceIsRefusedButARenamedCopyStarts) {
   ChildProcess copy(renamed, {}, inst.env);
   EXPECT_TRUE(inst.logged(copy.pid(), "page: Lumivant Vision Software 9.3.0.526 Installer - Welcome to"));
   EXPECT_TRUE(first.running());
+
+  // Another machine is another computer: its installer starts.
+  std::vector<std::string> otherEnv = inst.env;
+  otherEnv[1] = "LUMIVANT_MACHINE=" + (inst.dir.path() / "other machine").string();
+  ChildProcess other(exe, {}, otherEnv);
+  EXPECT_TRUE(inst.logged(other.pid(), "page: Lumivant Vision Software 9.3.0.526 Installer - Welcome to"));
+  // A command on the first one's machine is refused, with a status of its own.
+  ChildProcess command(exe, {"status"}, inst.env);
+  EXPECT_EQ(command.waitExit(std::chrono::seconds(20)), 4);
+  ChildProcess elsewhere(exe, {"--machine", (inst.dir.path() / "third").string(), "status"}, inst.env);
+  EXPECT_EQ(elsewhere.waitExit(std::chrono::seconds(20)), 0);
 }
 
 TEST(Instances, WithoutADisplayTheWizardSaysHowToSeeIt) {
