@@ -114,8 +114,10 @@ std::vector<std::string> InstallationProbes::python26ProductCodes() const {
   std::string code;
   for (std::uint32_t index = 0;; ++index) {
     const std::uint32_t r = msi.enumProducts(index, code);
-    if (r == win::ERROR_NO_MORE_ITEMS) break;
-    if (r != win::ERROR_SUCCESS) continue;
+    // Any error but "more data" ends the walk: a database that fails every
+    // index would otherwise be asked for ever.
+    if (r == win::ERROR_MORE_DATA) continue;
+    if (r != win::ERROR_SUCCESS) break;
     std::string name;
     bool read = false;
     for (int context : kContexts) {

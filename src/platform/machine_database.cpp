@@ -221,6 +221,19 @@ std::int64_t MachineDatabase::lastInsertId() const { return sqlite3_last_insert_
 
 int MachineDatabase::changes() const { return sqlite3_changes(db_); }
 
+std::string MachineDatabase::problem() {
+  if (!db_) return openError_ == win::ERROR_BADDB ? "is damaged" : "cannot be opened";
+  std::string check;
+  const std::uint32_t code = transaction(Mode::Write, [&] {
+    auto s = prepare("PRAGMA quick_check");
+    if (s.step()) check = s.text(0);
+    return win::ERROR_SUCCESS;
+  });
+  if (code == win::ERROR_BADDB || (code == win::ERROR_SUCCESS && check != "ok")) return "is damaged";
+  if (code != win::ERROR_SUCCESS) return "cannot be written (Windows error " + std::to_string(code) + ")";
+  return {};
+}
+
 std::uint32_t MachineDatabase::transaction(Mode mode, const std::function<std::uint32_t()>& body) {
   if (!db_) return openError_;
   std::lock_guard<std::recursive_mutex> lock(mutex_);

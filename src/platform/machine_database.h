@@ -38,6 +38,9 @@ class MachineDatabase {
 
   bool isOpen() const { return db_ != nullptr; }
   std::uint32_t openError() const { return openError_; }
+  // Empty when the file opens, is whole and takes a write; else what is
+  // wrong with it, for a message: "is damaged", "cannot be written (...)".
+  std::string problem();
 
   // A prepared statement from the object's cache; reset when it goes away.
   // Only valid inside transaction(); failures throw and end the transaction.

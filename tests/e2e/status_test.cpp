@@ -96,3 +96,32 @@ TEST(StatusCommand, PlainTextAndBadArguments) {
   EXPECT_EQ(bad.status, 2);
   EXPECT_NE(bad.err.find("status [--json]"), std::string::npos);
 }
+
+// A machine database that is damaged is said to be, at once and by name,
+// never read as a machine with nothing on it.
+TEST(StatusCommand, ADamagedMachineDatabaseIsAClearErrorNotAHang) {
+  Prepared p;
+  p.lvmachine({"init"});
+  const fs::path database = p.machine / "machine.db";
+  const std::string whole = test::readFile(database);
+  ASSERT_GT(whole.size(), 4096u);
+  const struct {
+    const char* what;
+    std::string content;
+  } cases[] = {
+      {"garbage", std::string(whole.size(), 'x')},
+      {"cut in half", whole.substr(0, whole.size() / 2)},
+      {"pages overwritten", whole.substr(0, 1024) + std::string(whole.size() - 1024, '\x5a')},
+  };
+  for (const auto& c : cases) {
+    for (const char* suffix : {"-wal", "-shm"}) fs::remove(fs::path(database.string() + suffix));
+    test::writeFile(database, c.content);
+    const fs::path err = p.scratch / "err.txt";
+    test::ChildProcess run("/bin/sh",
+                           {"-c", "exec \"$0\" --machine \"$1\" status 2>\"$2\"", LV_BIN_DIR "/" + std::string(kExe),
+                            p.machine.string(), err.string()});
+    EXPECT_EQ(run.waitExit(std::chrono::seconds(20)), 1) << c.what;
+    EXPECT_NE(test::readFile(err).find("The machine database " + database.string()), std::string::npos)
+        << c.what << ": " << test::readFile(err);
+  }
+}
