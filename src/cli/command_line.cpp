@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 #include "core/installer_constants.h"
@@ -55,6 +56,17 @@ bool takeAnswer(const std::vector<std::string>& args, size_t& i, CommandLine& cl
       cl.error = "--on-failure takes retry, ignore, ignore-all or quit.";
     } else {
       cl.answers.byId[QuestionId::DownloadFailure] = value;
+    }
+    return true;
+  }
+  if (isOption(a, "--retries")) {
+    if (!optionValue(args, i, value, cl.error)) return true;
+    char* end = nullptr;
+    const long n = std::strtol(value.c_str(), &end, 10);
+    if (value.empty() || *end != '\0' || n < 0 || n > 20) {
+      cl.error = "--retries takes a number from 0 to 20.";
+    } else {
+      cl.answers.retries = static_cast<int>(n);
     }
     return true;
   }
@@ -127,6 +139,8 @@ std::string usageText(const std::string& programName) {
       "                  terminal, or refused when there is none\n"
       "  --on-failure VALUE\n"
       "                  the same as --answer download-failure=VALUE\n"
+      "  --retries N     how often a scripted retry is given for one file (default 5),\n"
+      "                  after waits of 1, 2, 4, 8, 16 seconds; then the run quits\n"
       "  --help          this text\n"
       "  --version       the installer's version\n";
   text += "\nQuestion ids for --answer:\n";

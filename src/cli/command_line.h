@@ -15,6 +15,9 @@ namespace lv::cli {
 struct Answers {
   int all = 0;  // --yes: IDYES, --no: IDNO, else 0
   std::map<QuestionId, std::string> byId;  // --answer ID=VALUE, --on-failure VALUE
+  // How often a scripted retry is given for one file (--retries N); the
+  // waits before them double from one second.
+  int retries = 5;
 };
 
 struct CommandLine {

@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cstdio>
+#include <thread>
 #include <iostream>
 #include <string>
 
@@ -12,6 +14,11 @@
 #include "platform/win_types.h"
 
 namespace lv::cli {
+
+ConsoleUserInterface::ConsoleUserInterface(Answers answers, Wait wait)
+    : answers_(std::move(answers)), wait_(std::move(wait)) {
+  if (!wait_) wait_ = [](std::chrono::seconds pause) { std::this_thread::sleep_for(pause); };
+}
 
 std::string ConsoleUserInterface::answerFor(QuestionId id) const {
   if (auto found = answers_.byId.find(id); found != answers_.byId.end()) return found->second;
@@ -50,12 +57,20 @@ DownloadFailureChoice ConsoleUserInterface::askDownloadFailure(QuestionId id, st
   std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
   const std::string scripted = answerFor(id);
   if (!scripted.empty()) {
-    if (scripted == "retry" && ++scriptedRetries_[std::string(text)] > kMaxScriptedRetries) {
-      std::fprintf(stderr, "> quit (retried %d times)\n", kMaxScriptedRetries);
-      return DownloadFailureChoice::Quit;
+    if (scripted == "retry") {
+      const int attempt = ++scriptedRetries_[std::string(text)];
+      if (attempt > answers_.retries) {
+        std::fprintf(stderr, "> quit (retried %d times)\n", answers_.retries);
+        return DownloadFailureChoice::Quit;
+      }
+      const std::chrono::seconds pause(1LL << std::min(attempt - 1, 30));
+      std::fprintf(stderr, "> retry %d of %d in %lld s\n", attempt, answers_.retries,
+                   static_cast<long long>(pause.count()));
+      std::fflush(stderr);
+      wait_(pause);
+      return DownloadFailureChoice::Retry;
     }
     std::fprintf(stderr, "> %s\n", scripted.c_str());
-    if (scripted == "retry") return DownloadFailureChoice::Retry;
     if (scripted == "ignore") return DownloadFailureChoice::Ignore;
     if (scripted == "ignore-all") return DownloadFailureChoice::IgnoreAll;
     return DownloadFailureChoice::Quit;

@@ -135,10 +135,11 @@ TEST(DownloadCommand, ScriptedRetriesEnd) {
   Installation inst;
   test::TestHttpServer server;  // serves nothing: 404
   server.start();
-  auto run = inst.run(server.url(""), {"Python 2.6.6", "--answer", "download-failure=retry"});
+  auto run = inst.run(server.url(""), {"Python 2.6.6", "--answer", "download-failure=retry", "--retries", "2"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("> quit (retried 5 times)"), std::string::npos) << run.err;
-  EXPECT_EQ(server.requestCount(), 6u);
+  EXPECT_NE(run.err.find("> retry 2 of 2 in 2 s"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("> quit (retried 2 times)"), std::string::npos) << run.err;
+  EXPECT_EQ(server.requestCount(), 3u);
 }
 
 // Into a file, a long download leaves a line per tenth of it at most.

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
+#include <vector>
 
 #include "cli/command_line.h"
+#include "cli/console_user_interface.h"
 #include "cli/repair_question_limit.h"
 #include "components/batch_operations.h"
 #include "core/download_server.h"
@@ -65,6 +68,27 @@ TEST(CommandLine, AnswersByIdAndForAll) {
   const auto servers = parseCommandLine({"--server2=http://two", "--server=http://one"});
   EXPECT_EQ(servers.server, "http://one");
   EXPECT_EQ(servers.server2, "http://two");
+}
+
+// Scripted retries wait 1, 2, 4, 8, 16 seconds and then give up; the clock
+// here is the test's.
+TEST(ConsoleUserInterface, ScriptedRetriesBackOffAndEnd) {
+  lv::cli::Answers answers;
+  answers.byId[QuestionId::DownloadFailure] = "retry";
+  std::vector<long long> waits;
+  lv::cli::ConsoleUserInterface ui(answers, [&](std::chrono::seconds s) { waits.push_back(s.count()); });
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(ui.askDownloadFailure(QuestionId::DownloadFailure, "Error - a.exe"), lv::DownloadFailureChoice::Retry);
+  }
+  EXPECT_EQ(ui.askDownloadFailure(QuestionId::DownloadFailure, "Error - a.exe"), lv::DownloadFailureChoice::Quit);
+  EXPECT_EQ(waits, (std::vector<long long>{1, 2, 4, 8, 16}));
+  // Another file has retries of its own; --retries sets how many.
+  EXPECT_EQ(ui.askDownloadFailure(QuestionId::DownloadFailure, "Error - b.exe"), lv::DownloadFailureChoice::Retry);
+  answers.retries = 0;
+  lv::cli::ConsoleUserInterface none(answers, [&](std::chrono::seconds s) { waits.push_back(s.count()); });
+  EXPECT_EQ(none.askDownloadFailure(QuestionId::DownloadFailure, "Error - a.exe"), lv::DownloadFailureChoice::Quit);
+  EXPECT_EQ(parseCommandLine({"download", "--retries", "3"}).answers.retries, 3);
+  EXPECT_FALSE(parseCommandLine({"download", "--retries", "x"}).error.empty());
 }
 
 // Answered yes forever, a repair that never takes would be offered forever:
