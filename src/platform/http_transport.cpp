@@ -21,7 +21,6 @@ namespace {
 constexpr int kAbortPollMilliseconds = 50;
 // WinINet gives up on a connection or a silent server after about a minute.
 constexpr long kConnectTimeoutSeconds = 60;
-constexpr long kStallTimeoutSeconds = 60;
 // curl's receive buffer: large, so that a fast transfer costs few callbacks.
 constexpr long kReceiveBufferBytes = 256 * 1024;
 
@@ -145,6 +144,7 @@ std::string internetErrorMessage(std::uint32_t code) {
 }
 
 struct HttpTransport::State {
+  SlowTransfer slowTransfer;
   State(std::string agent, const std::atomic<bool>& flag) : userAgent(std::move(agent)), abort(flag) {}
 
   std::string userAgent;
@@ -236,6 +236,8 @@ struct HttpTransport::State {
   }
 };
 
+void HttpTransport::setSlowTransfer(SlowTransfer limit) { state_->slowTransfer = limit; }
+
 HttpTransport::HttpTransport(std::string userAgent, const std::atomic<bool>& abort)
     : state_(std::make_unique<State>(std::move(userAgent), abort)) {
   initCurlOnce();
@@ -281,8 +283,8 @@ HttpTransport::Result HttpTransport::open(const ParsedUrl& url, const Credential
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(e, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-  curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, kStallTimeoutSeconds);
+  curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, s.slowTransfer.bytesPerSecond);
+  curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, s.slowTransfer.seconds);
   // CURLOPT_PROXY stays unset: curl then takes the system proxy from
   // $http_proxy and $no_proxy, as WinINet takes the preconfigured one.
   curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &State::onHeader);

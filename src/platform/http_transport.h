@@ -44,6 +44,15 @@ class HttpTransport {
   using Consumer = std::function<bool(std::string_view data)>;
 
   HttpTransport(std::string userAgent, const std::atomic<bool>& abort);
+
+  // A transfer slower than this for that long has failed with a time-out:
+  // a server trickling a few bytes a second would otherwise keep a download
+  // going for days.
+  struct SlowTransfer {
+    long bytesPerSecond = 1024;
+    long seconds = 60;
+  };
+  void setSlowTransfer(SlowTransfer limit);
   ~HttpTransport();
   HttpTransport(const HttpTransport&) = delete;
   HttpTransport& operator=(const HttpTransport&) = delete;

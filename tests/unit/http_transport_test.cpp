@@ -139,6 +139,33 @@ TEST(HttpTransport, ABodyThatStallsOrBreaksOffEndsTheTransfer) {
   }
 }
 
+// A server that trickles the body keeps no download alive: slower than the
+// limit for its time is the time-out.
+TEST(HttpTransport, ATricklingBodyTimesOut) {
+  test::TestHttpServer server;
+  std::atomic<bool> stop{false};
+  server.routes().Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content_provider(1024 * 1024, "application/octet-stream",
+                             [&](std::size_t, std::size_t, httplib::DataSink& sink) {
+                               // A few bytes a second, until the client hangs up.
+                               if (stop) return false;
+                               std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                               return sink.write("xx", 2);
+                             });
+  });
+  server.start();
+  std::atomic<bool> abort{false};
+  HttpTransport transport("Internet Session", abort);
+  transport.setSlowTransfer({1024, 2});
+  ASSERT_EQ(transport.open(parsed(server.url("/slow"))), HttpTransport::Result::Ok);
+  std::string body;
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(receiveInto(transport, body), HttpTransport::Result::Failed);
+  EXPECT_EQ(platform::lastError(), win::ERROR_INTERNET_TIMEOUT);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+  stop = true;
+}
+
 TEST(HttpTransport, AClosedPortIsAConnectionFailure) {
   std::atomic<bool> abort{false};
   HttpTransport transport("Internet Session", abort);
