@@ -102,11 +102,16 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--version") {
       cl.version = true;
     } else if (isOption(a, "--machine")) {
-      optionValue(args, i, cl.machine, cl.error);
+      // An empty value or the root would otherwise mean the default machine,
+      // or a machine laid out over the whole host.
+      if (optionValue(args, i, cl.machine, cl.error) &&
+          cl.machine.find_first_not_of('/') == std::string::npos) {
+        cl.error = "--machine needs a folder for the machine (not \"" + cl.machine + "\").";
+      }
     } else if (isOption(a, "--server2")) {
-      optionValue(args, i, cl.server2, cl.error);
+      if (optionValue(args, i, cl.server2, cl.error) && cl.server2.empty()) cl.error = "--server2 needs a URL.";
     } else if (isOption(a, "--server")) {
-      optionValue(args, i, cl.server, cl.error);
+      if (optionValue(args, i, cl.server, cl.error) && cl.server.empty()) cl.error = "--server needs a URL.";
     } else if (isQtOption(a)) {
       if (std::find(kQtOptionsWithValue.begin(), kQtOptionsWithValue.end(), a) != kQtOptionsWithValue.end()) ++i;
     } else if (a.rfind("--", 0) == 0) {

@@ -114,8 +114,29 @@ void setUpFreshMachine(Machine& machine) {
 
 // Opening a machine is where its first-time layout happens, so it lives
 // here, with the layout, and Machine itself needs nothing above it.
+namespace {
+
+// What a machine's folder holds; a folder with anything else is somebody's
+// folder, never laid out as a machine (nor written to as one).
+bool isMachineEntry(const std::string& name) {
+  return name == "machine.ini" || name.starts_with("machine.db") || name == "drive_c" || name.ends_with(".log");
+}
+
+}  // namespace
+
 std::shared_ptr<Machine> Machine::open(const fs::path& root) {
+  if (root.empty() || fs::absolute(root).lexically_normal() == fs::path("/")) {
+    throw std::runtime_error("\"" + root.string() + "\" cannot be a machine folder.");
+  }
   std::error_code ec;
+  if (!fs::exists(root / "machine.ini", ec) && fs::is_directory(root, ec)) {
+    for (const auto& entry : fs::directory_iterator(root, ec)) {
+      if (!isMachineEntry(entry.path().filename().string())) {
+        throw std::runtime_error("The folder " + root.string() + " holds other files and no machine; name an empty "
+                                 "or a new folder for a machine.");
+      }
+    }
+  }
   fs::create_directories(root, ec);
   if (!fs::is_directory(root)) {
     throw std::runtime_error("Unable to create the machine folder " + root.string());

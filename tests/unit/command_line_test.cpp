@@ -27,6 +27,10 @@ TEST(CommandLine, GlobalOptionsAndQtOptions) {
 
 TEST(CommandLine, BadWordsAreReported) {
   EXPECT_FALSE(parseCommandLine({"--machine"}).error.empty());
+  for (const std::vector<std::string>& empty : std::vector<std::vector<std::string>>{
+           {"--machine", ""}, {"--machine=/"}, {"--machine", "//"}, {"--server", ""}, {"--server2="}}) {
+    EXPECT_FALSE(parseCommandLine(empty).error.empty()) << empty[0];
+  }
   EXPECT_FALSE(parseCommandLine({"--frobnicate"}).error.empty());
   EXPECT_FALSE(parseCommandLine({"frobnicate"}).error.empty());
   EXPECT_TRUE(parseCommandLine({"--help"}).help);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "platform/machine.h"
 #include "support/test_support.h"
 
@@ -44,4 +46,18 @@ TEST(Machine, FreshMachineHasFoldersAndEnvironment) {
   EXPECT_EQ(w.machine->environmentVariable("ProgramFiles").value_or(""), "C:\\Program Files");
   EXPECT_EQ(w.machine->systemDirectory(), "C:\\Windows\\system32");
   EXPECT_EQ(w.machine->expandEnvironmentStrings("%SystemRoot%\\x;%NOPE%"), "C:\\Windows\\x;%NOPE%");
+}
+
+// A machine is laid out only in a new or empty folder, or opened where one
+// is; never over somebody's folder or the whole host.
+TEST(Machine, OpensOnlyAMachineOrAnEmptyFolder) {
+  lv::test::TempDir dir;
+  std::filesystem::create_directories(dir.path() / "empty");
+  EXPECT_NO_THROW(lv::platform::Machine::open(dir.path() / "empty"));
+  EXPECT_NO_THROW(lv::platform::Machine::open(dir.path() / "new" / "machine"));
+  EXPECT_NO_THROW(lv::platform::Machine::open(dir.path() / "new" / "machine"));  // opened again
+  lv::test::writeFile(dir.path() / "documents" / "letter.txt", "mine");
+  EXPECT_THROW(lv::platform::Machine::open(dir.path() / "documents"), std::runtime_error);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "documents" / "drive_c"));
+  EXPECT_THROW(lv::platform::Machine::open("/"), std::runtime_error);
 }
