@@ -96,6 +96,12 @@ bool ComponentInstaller::unpackIntoRuntime(const ComponentRecord& record, const 
   std::string runtime;
   if (!probes_.runtimeInstallFolder(runtime)) return false;
   const std::string target = runtime + archive.targetFolder;
+  // The runtime's folder comes from the registry: one outside the machine
+  // (or none, which leaves a relative path) is no place to unpack into.
+  if (!context_.machine().holds(target)) {
+    context_.messageBox(archive.extractError, win::MB_OK);
+    return false;
+  }
   if (archive.createTarget) createFolder(target);
   bool unpacked = false;
   {
@@ -118,7 +124,7 @@ bool ComponentInstaller::installController(const ComponentRecord& record) {
     return false;
   }
   std::string programFiles;
-  if (!probes_.programFilesFolder(programFiles)) {
+  if (!probes_.programFilesFolder(programFiles) || !context_.machine().holds(programFiles)) {
     context_.messageBox(kControllerTargetMissing, win::MB_OK);
     return false;
   }

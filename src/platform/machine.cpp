@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <vector>
@@ -134,6 +135,15 @@ fs::path Machine::defaultLocation(const std::vector<std::string>& environment) {
 }
 
 fs::path Machine::hostPath(std::string_view path) const { return mapWindowsPath(root_, path); }
+
+bool Machine::holds(std::string_view path) const {
+  if (path.empty()) return false;
+  fs::path root = root_.lexically_normal();
+  if (!root.has_filename()) root = root.parent_path();
+  const fs::path host = mapWindowsPath(root_, path, false).lexically_normal();
+  const auto [rootEnd, hostAt] = std::mismatch(root.begin(), root.end(), host.begin(), host.end());
+  return rootEnd == root.end();
+}
 
 std::string Machine::iniValue(std::string_view section, std::string_view key) const {
   return IniDocument::load(iniPath()).value(section, key).value_or("");

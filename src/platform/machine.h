@@ -30,6 +30,11 @@ class Machine {
   static constexpr const char* kMachineVariable = "LUMIVANT_MACHINE";
 
   const std::filesystem::path& root() const { return root_; }
+  // True when `path` (Windows or host) lands inside this machine's folder. A
+  // value that would become an install folder must: a host path read from
+  // the environment or the registry ("/srv/x"), or a relative one, must not
+  // let an install write outside the machine.
+  bool holds(std::string_view path) const;
   std::filesystem::path iniPath() const { return root_ / "machine.ini"; }
   std::filesystem::path databasePath() const { return root_ / "machine.db"; }
 

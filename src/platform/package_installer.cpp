@@ -79,8 +79,10 @@ std::uint32_t parseDword(const std::string& data) {
 
 std::optional<std::string> packageProperty(const Machine& machine, const PackageManifest& manifest,
                                            std::string_view name) {
-  auto folder = [](std::string value) -> std::optional<std::string> {
-    if (value.empty()) return std::nullopt;
+  // A folder outside the machine (a host path in the environment) is no
+  // folder of this Windows: the package cannot install there.
+  auto folder = [&machine](std::string value) -> std::optional<std::string> {
+    if (value.empty() || !machine.holds(value)) return std::nullopt;
     return withTrailingBackslash(std::move(value));
   };
   if (equalsIgnoreCase(name, "ProductName")) return manifest.productName;

@@ -255,6 +255,25 @@ TEST(InstallFromArchive, FailuresAndTheirMessages) {
     EXPECT_EQ(x.w.ui.openWaitNotices(), 0) << c.name;
   }
 
+  // A runtime folder read from the registry that lies outside the machine
+  // (a host path, or none at all, which would leave a relative one) is no
+  // place to unpack into: nothing is written outside the machine.
+  test::TempDir outside;
+  for (const std::string& installPath : {outside.path().string() + "/", std::string()}) {
+    ComponentWorld x;
+    x.installRuntime();
+    platform::Registry(x.machine()).setValue(platform::Hive::LocalMachine,
+                                             "SOFTWARE\\NORVANTA AS\\Lumivant 9.3.0.526 Runtime", "InstallPath",
+                                             platform::RegistryValue::string(installPath));
+    x.serveArchive("Lumivant 9.3.0.524 IPP", InstallationProbes::ippFiles());
+    MachineComponentActions actions(x.w.context);
+    ComponentRecord ipp = x.record("Lumivant 9.3.0.524 IPP");
+    EXPECT_EQ(actions.installComponent(ipp, 1, 1), -1) << installPath;
+    EXPECT_EQ(x.w.ui.texts().back(), "Error: Unable to extract the IPP module files. Please try again.");
+    EXPECT_FALSE(fs::exists(fs::path(installPath) / "IPP924")) << installPath;
+    EXPECT_FALSE(fs::exists("IPP924"));
+  }
+
   // Without the runtime there is nowhere to unpack: no message of its own.
   ComponentWorld x;
   x.serveArchive("Lumivant 9.3.0.524 IPP", InstallationProbes::ippFiles());

@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "platform/machine.h"
+#include "platform/package_installer.h"
+#include "support/program_fixtures.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -60,4 +62,28 @@ TEST(Machine, OpensOnlyAMachineOrAnEmptyFolder) {
   EXPECT_THROW(lv::platform::Machine::open(dir.path() / "documents"), std::runtime_error);
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "documents" / "drive_c"));
   EXPECT_THROW(lv::platform::Machine::open("/"), std::runtime_error);
+}
+
+// What may become an install folder: only a path that lands in the machine.
+TEST(Machine, HoldsOnlyPathsInsideItsFolder) {
+  lv::test::TempDir dir;
+  auto machine = lv::platform::Machine::open(dir.path() / "machine");
+  const struct {
+    std::string path;
+    bool held;
+  } cases[] = {
+      {"C:\\Program Files", true},
+      {"C:\\..\\..\\..\\etc", true},  // ".." never climbs above the drive
+      {(dir.path() / "machine" / "drive_c" / "x").string(), true},
+      {"/srv/x", false},
+      {(dir.path() / "elsewhere").string(), false},
+      {"IPP924", false},  // relative: where the program happens to run
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(machine->holds(c.path), c.held) << c.path;
+
+  // A host path given for Program Files is no folder a package installs to.
+  lv::test::EnvironmentOverride programFiles("ProgramFiles", std::string("/srv/x"));
+  EXPECT_FALSE(lv::platform::packageProperty(*machine, {}, "ProgramFilesFolder"));
+  EXPECT_EQ(lv::platform::packageProperty(*machine, {}, "SystemFolder"), "C:\\Windows\\system32\\");
 }
