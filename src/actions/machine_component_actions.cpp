@@ -6,6 +6,8 @@
 #include "components/component_states.h"
 #include "engine/download_and_install_component.h"
 #include "engine/uninstall_component.h"
+#include "engine/unzipper.h"
+#include "platform/processes.h"
 #include "platform/win_types.h"
 
 namespace lv {
@@ -29,10 +31,12 @@ int MachineComponentActions::installComponent(ComponentRecord& record, int posit
     // Archives are only fetched here; they are unpacked below. The dialog's
     // result is not trusted: the probes decide whether the install took.
     DDownloadAndInstallComponent dialog(context_, position, total, record,
-                                        ComponentInstaller::isArchiveComponent(record.componentName), false, true);
+                                        ComponentInstaller::isArchiveComponent(record.componentName), redownload_,
+                                        true);
     dialog.DoModal();
   }
   if (!installer.installFromArchive(record) || !probes_.isComponentInstalled(record)) {
+    forgetUnusableDownload(record);
     record.setAction(action_text::kFailed);
     return -1;
   }
@@ -69,9 +73,10 @@ int MachineComponentActions::uninstallComponent(ComponentRecord& record, int pos
 
 int MachineComponentActions::downloadComponent(ComponentRecord& record, int position, int total) {
   record.setAction(action_text::kDownloading);
-  DDownloadAndInstallComponent dialog(context_, position, total, record, true, false, true);
+  DDownloadAndInstallComponent dialog(context_, position, total, record, true, redownload_, true);
   // A file already in the cache counts as downloaded; the server is not asked.
-  const bool present = fileExists(context_.files(), dialog.targetPath()) || dialog.DoModal() == win::IDOK;
+  const bool present =
+      (!redownload_ && fileExists(context_.files(), dialog.targetPath())) || dialog.DoModal() == win::IDOK;
   record.setAction(present ? action_text::kDownloaded : action_text::kDownloadError);
   return present ? 1 : -1;
 }
@@ -82,6 +87,20 @@ int MachineComponentActions::deleteComponentDownload(int position, ComponentReco
   context_.messageBox(std::string(kDeleteDownloadFailedPrefix) + record.componentName + kDeleteDownloadFailedSuffix,
                       win::MB_OK);
   return -1;
+}
+
+void MachineComponentActions::forgetUnusableDownload(const ComponentRecord& record) {
+  platform::Files& files = context_.files();
+  const std::string cached = downloadPathsFor(record.downloadFolder, record.fileName).target;
+  if (!fileExists(files, cached)) return;
+  const platform::ProgramKind kind = platform::programKind(files.hostPath(cached));
+  bool usable = kind != platform::ProgramKind::Document;
+  if (kind == platform::ProgramKind::Package || ComponentInstaller::isArchiveComponent(record.componentName)) {
+    CUnzipper archive(files);
+    usable = archive.openArchive(cached);
+    archive.closeArchive();
+  }
+  if (!usable) deleteClearingAttributes(files, cached);
 }
 
 int MachineComponentActions::repairComponent(ComponentRecord& record) {

@@ -27,7 +27,15 @@ class MachineComponentActions : public ComponentActions {
   int deleteComponentDownload(int position, ComponentRecord& record, int total) override;
   int repairComponent(ComponentRecord& record) override;
 
+  // Fetch every file again even when the cache holds it (--redownload).
+  void setRedownload(bool on) { redownload_ = on; }
+
  private:
+  // A cached file that is no installer or archive at all (an error page a
+  // server sent with status 200, a body cut short) would be taken again by
+  // every later try: after a failed install it is removed.
+  void forgetUnusableDownload(const ComponentRecord& record);
+  bool redownload_ = false;
   AppContext& context_;
   InstallationProbes probes_;
 };

@@ -41,10 +41,14 @@ bool isOption(std::string_view a, std::string_view name) {
   return a == name || (a.size() > name.size() && a.substr(0, name.size()) == name && a[name.size()] == '=');
 }
 
-// Options that answer questions, taken before and after the command; false
-// when `a` is none of them.
-bool takeAnswer(const std::vector<std::string>& args, size_t& i, CommandLine& cl) {
+// Options of the run (answers, --redownload), taken before and after the
+// command; false when `a` is none of them.
+bool takeRunOption(const std::vector<std::string>& args, size_t& i, CommandLine& cl) {
   const std::string& a = args[i];
+  if (a == "--redownload") {
+    cl.redownload = true;
+    return true;
+  }
   if (a == "--yes" || a == "--no") {
     cl.answers.all = a == "--yes" ? win::IDYES : win::IDNO;
     return true;
@@ -94,7 +98,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
   CommandLine cl;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (takeAnswer(args, i, cl)) {
+    if (takeRunOption(args, i, cl)) {
     } else if (!cl.command.empty()) {
       cl.arguments.push_back(a);
     } else if (a == "--help" || a == "-h" || a == "-?") {
@@ -144,6 +148,8 @@ std::string usageText(const std::string& programName) {
       "                  terminal, or refused when there is none\n"
       "  --on-failure VALUE\n"
       "                  the same as --answer download-failure=VALUE\n"
+      "  --redownload    fetch the components' files again even when the cache\n"
+      "                  beside the installer holds them\n"
       "  --retries N     how often a scripted retry is given for one file (default 5),\n"
       "                  after waits of 1, 2, 4, 8, 16 seconds; then the run quits\n"
       "  --help          this text\n"

@@ -27,6 +27,7 @@ struct CommandLine {
   bool help = false;
   bool version = false;
   Answers answers;
+  bool redownload = false;  // --redownload: fetch files again even when cached
   std::string command;   // empty: the wizard
   std::vector<std::string> arguments;
   std::string error;     // set when the words make no sense

@@ -49,9 +49,10 @@ ExitStatus report(const nvInstallManagerBase& table, const char* wanted) {
 
 // Runs `body` with the repair question limited, then refreshes the states.
 template <typename Body>
-void runBatch(const AppContext& context, nvInstallManagerBase& table, Body body) {
+void runBatch(const AppContext& context, const CommandLine& commandLine, nvInstallManagerBase& table, Body body) {
   AppContext limited = context.withUserInterface(std::make_shared<RepairQuestionLimit>(context.sharedUserInterface()));
   MachineComponentActions actions(limited);
+  actions.setRedownload(commandLine.redownload);
   BatchOperations batch(limited, actions);
   // The repair prelude reads the states, as a page shows them on activation.
   batch.refreshStates(table);
@@ -68,7 +69,7 @@ ExitStatus runOnNamed(AppContext& context, const CommandLine& commandLine, const
   if (!requiredRows(command, usage, commandLine, rows)) return ExitStatus::Usage;
   RecordSelection selection;
   selection.fill(context, rows);
-  runBatch(context, selection.table, [&](BatchOperations& batch) { run(batch, selection.table); });
+  runBatch(context, commandLine, selection.table, [&](BatchOperations& batch) { run(batch, selection.table); });
   return report(selection.table, wanted);
 }
 
@@ -106,7 +107,7 @@ ExitStatus runRepair(AppContext& context, const CommandLine& commandLine) {
   // The broken ones are repaired by the install run's repair pass and then
   // installed again; copies report into the same sinks.
   nvInstallManagerBase broken;
-  runBatch(context, selection.table, [&](BatchOperations& batch) {
+  runBatch(context, commandLine, selection.table, [&](BatchOperations& batch) {
     std::vector<ComponentRecord> records;
     for (int i = 0; i < selection.table.count(); ++i) {
       if (BatchOperations::needsRepair(selection.table.record(i))) records.push_back(selection.table.record(i));

@@ -36,6 +36,7 @@ ExitStatus runDownload(AppContext& context, const CommandLine& commandLine) {
   RecordSelection selection;
   selection.fill(context, rows);
   MachineComponentActions actions(context);
+  actions.setRedownload(commandLine.redownload);
   BatchOperations batch(context, actions);
   bool ignoreAll = false;
   const int result = batch.downloadAll(selection.table, true, &ignoreAll);

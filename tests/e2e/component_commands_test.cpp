@@ -151,6 +151,29 @@ TEST(ComponentCommands, ToolsAreFoundOnPathAndAMissingOneIsNamed) {
   EXPECT_EQ(missing.out, line("Python 2.6.6", "Not Installed", "Failed"));
 }
 
+// An error page that a server sent with status 200 is no installer: after
+// the failed install it leaves the cache, so that a later try fetches the
+// file again; --redownload fetches a cached file again in any case.
+TEST(ComponentCommands, ABadCachedFileIsNotReusedForEver) {
+  Commands c;
+  c.serveComponent("Python 2.6.6", "<html><body>Service temporarily unavailable</body></html>");
+  auto failed = c.run({"install", "Python 2.6.6"});
+  EXPECT_EQ(failed.status, 1);
+  const std::string cached = c.w.appDir.string() + "\\_LumivantInstallData\\Extensions\\Python2D\\python-2.6.6.msi";
+  EXPECT_FALSE(c.exists(cached));
+
+  c.servePython();
+  auto installed = c.run({"install", "Python 2.6.6"});
+  EXPECT_EQ(installed.status, 0) << installed.err;
+  EXPECT_TRUE(c.exists(cached));
+
+  const auto before = c.server.requestCount();
+  EXPECT_EQ(c.run({"download", "Python 2.6.6"}).status, 0);
+  EXPECT_EQ(c.server.requestCount(), before);
+  EXPECT_EQ(c.run({"download", "--redownload", "Python 2.6.6"}).status, 0);
+  EXPECT_EQ(c.server.requestCount(), before + 1);
+}
+
 TEST(ComponentCommands, RepairRemovesABrokenPythonAndInstallsItAgain) {
   Commands c;
   c.servePython();
