@@ -67,6 +67,10 @@ ExitStatus runOnNamed(AppContext& context, const CommandLine& commandLine, const
                const char* wanted, Run run) {
   std::vector<const ComponentRow*> rows;
   if (!requiredRows(command, usage, commandLine, rows)) return ExitStatus::Usage;
+  // Installs download into the cache beside the installer; removals do not.
+  if (std::string_view(wanted) == state_text::kInstalled && !cacheFolderWritable(context, command)) {
+    return ExitStatus::Failed;
+  }
   RecordSelection selection;
   selection.fill(context, rows);
   runBatch(context, commandLine, selection.table, [&](BatchOperations& batch) { run(batch, selection.table); });
@@ -102,6 +106,7 @@ ExitStatus runRepair(AppContext& context, const CommandLine& commandLine) {
   } else if (!namedRows("repair", commandLine.arguments, RecordScope::Components, rows)) {
     return ExitStatus::Usage;
   }
+  if (!cacheFolderWritable(context, "repair")) return ExitStatus::Failed;
   RecordSelection selection;
   selection.fill(context, rows);
   // The broken ones are repaired by the install run's repair pass and then

@@ -33,6 +33,7 @@ ExitStatus runDownload(AppContext& context, const CommandLine& commandLine) {
   } else if (!namedRows("download", names, RecordScope::Everything, rows)) {
     return ExitStatus::Usage;
   }
+  if (!cacheFolderWritable(context, "download")) return ExitStatus::Failed;
   RecordSelection selection;
   selection.fill(context, rows);
   MachineComponentActions actions(context);

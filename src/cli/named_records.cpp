@@ -41,6 +41,15 @@ bool namedRows(const char* command, const std::vector<std::string>& names, Recor
   return false;
 }
 
+bool cacheFolderWritable(const AppContext& context, const char* command) {
+  if (context.canWriteAppFolder) return true;
+  std::fprintf(stderr,
+               "%s: Error - the folder %s cannot be written, and the installer keeps its downloads there.\n"
+               "Copy the installer into a folder that can be written and run it from there.\n",
+               command, platform::userVisiblePath(context.appPath).c_str());
+  return false;
+}
+
 void RecordSelection::fill(const AppContext& context, const std::vector<const ComponentRow*>& rows) {
   sinks = std::vector<RowSinks>(rows.size());
   std::vector<ComponentRecord> records;

@@ -22,6 +22,10 @@ std::vector<const ComponentRow*> knownRows(RecordScope scope);
 bool namedRows(const char* command, const std::vector<std::string>& names, RecordScope scope,
                std::vector<const ComponentRow*>& out);
 
+// Commands that download need the cache beside the installer: false, after
+// saying so and naming the folder, when it cannot be written.
+bool cacheFolderWritable(const AppContext& context, const char* command);
+
 // One table of records and the sinks they report into.
 struct RecordSelection {
   std::vector<RowSinks> sinks;

@@ -181,3 +181,31 @@ TEST(DownloadCommand, BadWords) {
   EXPECT_NE(unknown.err.find("download: unknown component 'Pithon'."), std::string::npos);
   EXPECT_EQ(inst.run("http://127.0.0.1:9", {"Python 2.6.6", "--on-failure", "maybe"}).status, 2);
 }
+
+// The cache lives beside the installer: when that folder cannot be written
+// (here: a user who is not root, the folder root's and read-only), the
+// commands that download say so and name it, before asking any server.
+TEST(DownloadCommand, AFolderThatCannotBeWrittenIsNamed) {
+  if (!fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "setpriv is needed to drop root";
+  Installation inst;
+  fs::permissions(inst.dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                       fs::perms::others_read | fs::perms::others_exec);
+  const fs::path machine = inst.dir.path() / "machine";
+  fs::create_directories(machine);
+  fs::permissions(machine, fs::perms::all);
+  fs::permissions(inst.app, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  const fs::path scratch = inst.dir.path() / "scratch";
+  fs::create_directories(scratch);
+  for (const std::vector<std::string>& command :
+       std::vector<std::vector<std::string>>{{"download", "Python 2.6.6"}, {"install", "Python 2.6.6"}}) {
+    std::vector<std::string> args{"--reuid=65534", "--regid=65534", "--clear-groups", (inst.app / kExe).string(),
+                                  "--machine", machine.string(), "--server", "http://127.0.0.1:9"};
+    args.insert(args.end(), command.begin(), command.end());
+    auto run = test::runProgram("/usr/bin/setpriv", args, scratch);
+    EXPECT_EQ(run.status, 1) << command[0] << run.err;
+    EXPECT_NE(run.err.find("Error - the folder " + inst.app.string() + " cannot be written"), std::string::npos)
+        << run.err;
+  }
+  fs::permissions(inst.app, fs::perms::owner_all, fs::perm_options::add);
+}
