@@ -34,7 +34,10 @@ class ZipReader {
       unz_file_info64 info;
       char name[1024];
       if (unzGetCurrentFileInfo64(zip_, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
-      std::string entryName(name);
+      // minizip ends the name with a NUL only when it fits: a longer name is
+      // no entry of ours, and the package is refused as damaged.
+      if (info.size_filename >= sizeof name) return false;
+      std::string entryName(name, info.size_filename);
       if (!entryName.empty() && entryName.back() != '/') {
         std::string content;
         if (!readCurrent(content)) return false;

@@ -402,6 +402,8 @@ std::optional<std::int64_t> parsePackageFileTime(std::string_view text) {
                                          std::chrono::day(static_cast<unsigned>(number(8, 2)))};
   const int hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
   if (!date.ok() || hour > 23 || minute > 59 || second > 59) return std::nullopt;
+  // Nanoseconds since 1970 in 64 bits reach from 1678 to 2262.
+  if (date.year() < std::chrono::year(1678) || date.year() > std::chrono::year(2261)) return std::nullopt;
   const auto when = std::chrono::sys_days(date) + std::chrono::hours(hour) + std::chrono::minutes(minute) +
                     std::chrono::seconds(second);
   return std::chrono::duration_cast<std::chrono::nanoseconds>(when.time_since_epoch()).count();

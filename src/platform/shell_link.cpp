@@ -57,8 +57,13 @@ char fromUtf16(std::uint16_t u) {
 }
 
 std::uint64_t toFiletime(std::int64_t ns) { return ns ? static_cast<std::uint64_t>(ns / 100 + kFiletimeOf1970) : 0; }
+// Times a 64-bit nanosecond clock cannot hold (before 1678, after 2262) read
+// as unknown, as a zero time does.
 std::int64_t fromFiletime(std::uint64_t ft) {
-  return ft ? (static_cast<std::int64_t>(ft) - kFiletimeOf1970) * 100 : 0;
+  constexpr std::uint64_t kMax = kFiletimeOf1970 + static_cast<std::uint64_t>(INT64_MAX / 100);
+  constexpr std::uint64_t kMin = kFiletimeOf1970 - static_cast<std::uint64_t>(INT64_MAX / 100);
+  if (ft == 0 || ft > kMax || ft < kMin) return 0;
+  return (static_cast<std::int64_t>(ft) - static_cast<std::int64_t>(kFiletimeOf1970)) * 100;
 }
 
 void appendStringData(std::string& out, const std::string& text) {

@@ -164,8 +164,16 @@ bool writeFileVersion(const std::filesystem::path& host, const FileVersion& vers
   {
     MappedFile file(host);
     if (file.error()) return failMapping(file.error());
-    found = decodeVersionBlock(file.bytes(), &offset).has_value();
-    end = static_cast<off_t>(file.bytes().size());
+    const std::string_view bytes = file.bytes();
+    found = decodeVersionBlock(bytes, &offset).has_value();
+    end = static_cast<off_t>(bytes.size());
+    // A block cut short by the end of the file would be completed by the
+    // appended one and read back in its place: such a file is not stamped.
+    const std::size_t tail = bytes.size() > kVersionBlockSize ? bytes.size() - kVersionBlockSize + 1 : 0;
+    if (!found && bytes.find(kVersionMarker, tail) != std::string_view::npos) {
+      setLastError(win::ERROR_BAD_FORMAT);
+      return false;
+    }
   }
   if (Files::isReadOnlyHost(host)) {
     setLastError(win::ERROR_ACCESS_DENIED);

@@ -103,13 +103,18 @@ TEST(RepositoryServer, PythonsStaticServerServesTheGeneratedTree) {
         std::vector<std::string>{"-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory",
                                  (folder / host).string()},
         std::vector<std::string>{}, out));
-    std::smatch port;
+    std::string port;
     const std::regex serving(R"(port (\d+))");
     ASSERT_TRUE(test::waitFor([&] {
+      // The match points into the text read here: the port is copied out
+      // before the text goes.
       const std::string text = test::readFile(out);
-      return std::regex_search(text, port, serving);
+      std::smatch found;
+      if (!std::regex_search(text, found, serving)) return false;
+      port = found[1].str();
+      return true;
     })) << test::readFile(out);
-    urls.push_back("http://127.0.0.1:" + port[1].str());
+    urls.push_back("http://127.0.0.1:" + port);
   }
   test::TestWorld w;
   w.context.servers = {urls[0], urls[1]};
