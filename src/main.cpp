@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "core/download_server.h"
 #include "platform/log.h"
 #include "platform/machine.h"
+#include "platform/machine_database.h"
 #include "platform/processes.h"
 
 using lv::ExitStatus;
@@ -57,6 +59,12 @@ int main(int argc, char** argv) {
   try {
     machine = lv::platform::Machine::open(cl.machine.empty() ? lv::platform::Machine::defaultLocation()
                                                              : std::filesystem::path(cl.machine));
+    // Checked once, here, not by every tool the installer starts: a damaged
+    // or unwritable database read on would look like a machine with nothing
+    // installed.
+    if (const std::string problem = lv::platform::MachineDatabase(*machine).problem(); !problem.empty()) {
+      throw std::runtime_error("The machine database " + machine->databasePath().string() + " " + problem + ".");
+    }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "Error: %s\n", e.what());
     return exitCode(ExitStatus::Failed);

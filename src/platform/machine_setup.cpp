@@ -145,11 +145,6 @@ std::shared_ptr<Machine> Machine::open(const fs::path& root) {
   if (!fs::exists(machine->iniPath())) {
     setUpFreshMachine(*machine);
   } else {
-    // A damaged or unwritable database is said at once: read on, it would
-    // look like a machine with nothing installed.
-    if (const std::string problem = MachineDatabase(*machine).problem(); !problem.empty()) {
-      throw std::runtime_error("The machine database " + machine->databasePath().string() + " " + problem + ".");
-    }
     // A machine of an older build may lack the launcher.
     installSystemTools(*machine);
   }

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "platform/text.h"
 #include "support/child_processes.h"
@@ -148,15 +146,8 @@ TEST(DownloadCommand, ProgressIntoAFileStaysShort) {
   test::TestHttpServer server;
   const std::size_t size = 10 * 1024 * 1024, piece = 64 * 1024;
   // Paced, so that the download lasts long enough to report many times.
-  server.routes().Get(std::string(kPython) + "python-2.6.6.msi",
-                      [&](const httplib::Request&, httplib::Response& res) {
-                        res.set_content_provider(size, "application/octet-stream",
-                                                 [&](size_t offset, size_t, httplib::DataSink& sink) {
-                                                   std::this_thread::sleep_for(std::chrono::milliseconds(8));
-                                                   const std::string body(std::min(piece, size - offset), 'x');
-                                                   return sink.write(body.data(), body.size());
-                                                 });
-                      });
+  server.servePaced(std::string(kPython) + "python-2.6.6.msi", std::string(size, 'x'), piece,
+                    std::chrono::milliseconds(8));
   server.start();
   auto run = inst.run(server.url(""), {"Python 2.6.6"});
   ASSERT_EQ(run.status, 0) << run.err;

@@ -84,6 +84,20 @@ void TestHttpServer::serveStalling(const std::string& path, std::string body, st
   });
 }
 
+void TestHttpServer::servePaced(const std::string& path, std::string body, std::size_t piece,
+                                std::chrono::milliseconds pause) {
+  server_.Get(path, [this, body = std::move(body), piece, pause](const httplib::Request&, httplib::Response& res) {
+    res.set_content_provider(body.size(), "application/octet-stream",
+                             [this, body, piece, pause](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                               std::this_thread::sleep_for(pause);
+                               const std::size_t n = std::min(piece, body.size() - offset);
+                               const bool written = sink.write(body.data() + offset, n);
+                               pacedSent_ += n;
+                               return written;
+                             });
+  });
+}
+
 bool TestHttpServer::holdUntilStopped(std::chrono::seconds limit) {
   std::unique_lock lock(mutex_);
   ++holding_;

@@ -4,6 +4,7 @@
 // wait in holdUntilStopped(), which the destructor releases.
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -45,6 +46,12 @@ class TestHttpServer {
   // until the test ends.
   void serveStalling(const std::string& path, std::string body, std::size_t sent);
 
+  // 200 announcing the body, sent in pieces of `piece` bytes with `pause`
+  // before each: a slow line, so that a kill, a second client or many
+  // progress reports can land anywhere in it. bytesSent() counts them.
+  void servePaced(const std::string& path, std::string body, std::size_t piece, std::chrono::milliseconds pause);
+  std::size_t bytesSent() const { return pacedSent_.load(); }
+
   // Blocks a handler until the server stops (at most `limit`); false when
   // the limit passed first.
   bool holdUntilStopped(std::chrono::seconds limit = std::chrono::seconds(60));
@@ -63,6 +70,7 @@ class TestHttpServer {
   bool stopping_ = false;
   int holding_ = 0;
   std::vector<Seen> requests_;
+  std::atomic<std::size_t> pacedSent_{0};
 };
 
 // A port on 127.0.0.1 that nothing listens on.

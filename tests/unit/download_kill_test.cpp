@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <random>
-#include <thread>
 
 #include "core/start_up.h"
 #include "engine/http_download.h"
@@ -16,19 +15,7 @@ TEST(DownloadKill, AKilledDownloadNeverLeavesATruncatedTarget) {
   test::TestWorld w;
   test::TestHttpServer server;
   const std::string body = test::patternBody(4 * 1024 * 1024);
-  constexpr std::size_t kChunk = 32 * 1024;
-  std::atomic<std::size_t> sent{0};
-  // A slow line: the body trickles out, so that a kill can land anywhere in it.
-  server.routes().Get("/big.bin", [&](const httplib::Request&, httplib::Response& res) {
-    res.set_content_provider(body.size(), "application/octet-stream",
-                             [&](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                               std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                               const std::size_t n = std::min(length, kChunk);
-                               sink.write(body.data() + offset, n);
-                               sent += n;
-                               return true;
-                             });
-  });
+  server.servePaced("/big.bin", body, 32 * 1024, std::chrono::milliseconds(1));
   server.start();
   platform::Files& files = w.context.files();
   const std::string folder = "C:\\Downloads";
@@ -44,11 +31,11 @@ TEST(DownloadKill, AKilledDownloadNeverLeavesATruncatedTarget) {
   int interrupted = 0;
   for (int round = 0; round < 12; ++round) {
     SCOPED_TRACE(round);
-    const std::size_t before = sent.load();
+    const std::size_t before = server.bytesSent();
     // Mostly somewhere in the first half of the body, now and then near its end.
     const std::size_t killAt = before + random() % (round % 4 == 3 ? body.size() : body.size() / 2);
     test::ChildProcess child(LV_BIN_DIR "/lvfetch", args);
-    test::waitFor([&] { return sent.load() >= killAt || !child.running(); });
+    test::waitFor([&] { return server.bytesSent() >= killAt || !child.running(); });
     child.kill();
     EXPECT_TRUE(wholeOrAbsent(paths.target));
     EXPECT_TRUE(wholeOrAbsent(paths.backup));
@@ -70,18 +57,7 @@ TEST(DownloadKill, TwoProcessesFetchingOneFileNeverMixTheirBytes) {
   test::TestWorld w;
   test::TestHttpServer server;
   const std::string body = test::patternBody(2 * 1024 * 1024);
-  constexpr std::size_t kChunk = 32 * 1024;
-  std::atomic<std::size_t> sent{0};
-  server.routes().Get("/big.bin", [&](const httplib::Request&, httplib::Response& res) {
-    res.set_content_provider(body.size(), "application/octet-stream",
-                             [&](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                               std::this_thread::sleep_for(std::chrono::milliseconds(2));
-                               const std::size_t n = std::min(length, kChunk);
-                               sink.write(body.data() + offset, n);
-                               sent += n;
-                               return true;
-                             });
-  });
+  server.servePaced("/big.bin", body, 32 * 1024, std::chrono::milliseconds(2));
   server.start();
   platform::Files& files = w.context.files();
   const std::string folder = "C:\\Downloads";
@@ -89,7 +65,7 @@ TEST(DownloadKill, TwoProcessesFetchingOneFileNeverMixTheirBytes) {
   const std::vector<std::string> args{"--machine", w.machineDir.string(), folder, "big.bin", server.url("/big.bin")};
 
   test::ChildProcess first(LV_BIN_DIR "/lvfetch", args);
-  ASSERT_TRUE(test::waitFor([&] { return sent.load() >= body.size() / 4; }));
+  ASSERT_TRUE(test::waitFor([&] { return server.bytesSent() >= body.size() / 4; }));
   test::ChildProcess second(LV_BIN_DIR "/lvfetch", args);
   EXPECT_EQ(first.waitExit(std::chrono::seconds(30)), 0);
   EXPECT_EQ(second.waitExit(std::chrono::seconds(30)), 0);
