@@ -202,6 +202,7 @@ bool Files::createDirectory(std::string_view path) {
     if (errno == ENOENT) return fail(win::ERROR_PATH_NOT_FOUND);
     return failWithErrno(errno);
   }
+  noteCreatedEntry(host);
   return true;
 }
 
@@ -242,6 +243,7 @@ bool Files::moveFile(std::string_view from, std::string_view to, std::uint32_t f
     }
   }
   if (::rename(src.c_str(), dst.c_str()) == 0) {
+    noteCreatedEntry(dst);
     if (flags & win::MOVEFILE_WRITE_THROUGH) syncFolder(dst.parent_path());
     return true;
   }
@@ -301,6 +303,7 @@ bool Files::copyFile(std::string_view from, std::string_view to, bool failIfExis
     ::unlink(tmp.c_str());
     return failWithErrno(err);
   }
+  noteCreatedEntry(dst);
   return true;
 }
 
@@ -396,6 +399,7 @@ FileHandle Files::createFile(std::string_view path, std::uint32_t access, std::u
     default: break;
   }
   int fd = ::open(host.c_str(), flags, 0644);
+  if (fd >= 0 && !exists) noteCreatedEntry(host);
   if (fd < 0) {
     if (errno == EEXIST) {
       setLastError(win::ERROR_FILE_EXISTS);

@@ -3,7 +3,11 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <time.h>
+
 #include <algorithm>
+#include <mutex>
+#include <unordered_map>
 #include <cstdlib>
 #include <stdexcept>
 #include <vector>
@@ -22,19 +26,95 @@ bool existsExactly(const fs::path& p) {
   return ::lstat(p.c_str(), &st) == 0;
 }
 
-// Finds `name` in `folder` ignoring case; empty when there is no such entry.
-std::string findIgnoringCase(const fs::path& folder, const std::string& name) {
-  DIR* d = ::opendir(folder.c_str());
-  if (!d) return {};
-  std::string found;
-  while (dirent* e = ::readdir(d)) {
-    if (equalsIgnoreCase(e->d_name, name)) {
-      found = e->d_name;
-      break;
+// Folder listings by folded name, so that a lookup of a new name does not
+// read its whole folder each time (extracting thousands of files into one
+// folder would be quadratic). A listing stands while its folder's inode and
+// change time do. Change times have a coarse clock: a change made in the
+// same tick as the one before it does not move the time, so a listing read
+// within a tick of its folder's last change is read again at its next use.
+// Our own creations are added to the listing as they happen (they would
+// always be that recent); a name another process adds to the same folder in
+// that same moment goes unseen until the folder changes again, and a lookup
+// then at worst misses another spelling of that one name.
+class FolderListings {
+ public:
+  std::string find(const fs::path& folder, const std::string& name) {
+    struct stat st;
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+    const std::string key = foldCase(name);
+    std::lock_guard lock(mutex_);
+    Listing* listing = current(folder, st);
+    if (!listing) listing = read(folder, st);
+    if (!listing) return {};
+    auto it = listing->names.find(key);
+    if (it == listing->names.end()) return {};
+    // A name removed since the listing was read (removals are not noted).
+    if (!existsExactly(folder / it->second)) {
+      listings_.erase(folder.native());
+      return {};
     }
+    return it->second;
   }
-  ::closedir(d);
-  return found;
+
+  void noteCreated(const fs::path& folder, const std::string& name) {
+    struct stat st;
+    if (::stat(folder.c_str(), &st) != 0) return;
+    std::lock_guard lock(mutex_);
+    auto it = listings_.find(folder.native());
+    if (it == listings_.end()) return;
+    it->second.names.emplace(foldCase(name), name);
+    it->second.inode = st.st_ino;
+    it->second.changed = st.st_mtim;
+    it->second.recent = false;
+  }
+
+ private:
+  struct Listing {
+    ino_t inode = 0;
+    timespec changed{};
+    bool recent = false;  // read within a tick of the folder's last change
+    std::unordered_map<std::string, std::string> names;
+  };
+  static constexpr std::size_t kMaxFolders = 64;
+  static constexpr long long kTickNs = 50'000'000;  // well above any file system's time step
+
+  Listing* current(const fs::path& folder, const struct stat& st) {
+    auto it = listings_.find(folder.native());
+    if (it == listings_.end()) return nullptr;
+    const Listing& l = it->second;
+    if (l.recent || l.inode != st.st_ino || l.changed.tv_sec != st.st_mtim.tv_sec ||
+        l.changed.tv_nsec != st.st_mtim.tv_nsec) {
+      return nullptr;
+    }
+    return &it->second;
+  }
+
+  Listing* read(const fs::path& folder, const struct stat& st) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return nullptr;
+    Listing listing;
+    listing.inode = st.st_ino;
+    listing.changed = st.st_mtim;
+    const long long age = (now.tv_sec - st.st_mtim.tv_sec) * 1'000'000'000LL + (now.tv_nsec - st.st_mtim.tv_nsec);
+    listing.recent = age < kTickNs;
+    while (dirent* e = ::readdir(d)) {
+      const std::string n = e->d_name;
+      if (n != "." && n != "..") listing.names.emplace(foldCase(n), n);
+    }
+    ::closedir(d);
+    if (listings_.size() >= kMaxFolders) listings_.clear();
+    return &(listings_[folder.native()] = std::move(listing));
+  }
+
+  std::mutex mutex_;
+  std::unordered_map<std::string, Listing> listings_;
+};
+
+FolderListings& folderListings() {
+  static FolderListings listings;
+  return listings;
 }
 
 }  // namespace
@@ -91,7 +171,7 @@ fs::path mapWindowsPath(const fs::path& machineRoot, std::string_view path, bool
   bool lookup = true;
   for (const auto& p : parts) {
     if (lookup && !existsExactly(out / p)) {
-      std::string other = findIgnoringCase(out, p);
+      std::string other = folderListings().find(out, p);
       if (!other.empty()) {
         out /= other;
         continue;
@@ -102,6 +182,8 @@ fs::path mapWindowsPath(const fs::path& machineRoot, std::string_view path, bool
   }
   return out;
 }
+
+void noteCreatedEntry(const fs::path& host) { folderListings().noteCreated(host.parent_path(), host.filename()); }
 
 Machine::Machine(fs::path root) : root_(std::move(root)) {}
 

@@ -69,5 +69,8 @@ class Machine {
 // `resolveCase` turns the case-insensitive lookup on.
 std::filesystem::path mapWindowsPath(const std::filesystem::path& machineRoot, std::string_view path,
                                      bool resolveCase = true);
+// Tells the path mapping that this process created `host`, so that the
+// listing it keeps of the folder stays current without reading it again.
+void noteCreatedEntry(const std::filesystem::path& host);
 
 }  // namespace lv::platform

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/machine.h"
+#include "platform/text.h"
 #include "platform/win_types.h"
 
 namespace lv::platform {
@@ -38,11 +39,13 @@ std::uint32_t windowsErrorFromSqlite(int rc) {
 // The schema's version in PRAGMA user_version; 0 is an empty file. Every
 // statement of the schema may run again, so an older file is brought up to
 // date by running all of it.
-constexpr int kSchemaVersion = 2;
+constexpr int kSchemaVersion = 3;
 
 // Keys form a tree (parent) and also carry their whole path below the hive,
-// so that opening a key is one indexed look-up. Names compare ignoring ASCII
-// case (NOCASE) and keep the case they were created with. Every hive has a
+// so that opening a key is one indexed look-up. Names compare ignoring case
+// (NOCASE, which we replace by Unicode simple case folding; files of version 2
+// were indexed with SQLite's ASCII folding and are re-indexed once) and keep
+// the case they were created with. Every hive has a
 // root row with the empty path. Products keep a dense ordinal so that
 // MsiEnumProducts reaches any index through the index, not a scan.
 // A setup that registers no product keeps what it installed under its
@@ -112,6 +115,17 @@ CREATE INDEX IF NOT EXISTS window_messages_by_window ON window_messages(window);
 
 MachineDatabase::MachineDatabase(const Machine& machine) { open(machine.databasePath()); }
 
+namespace {
+
+// Registry names, product codes and the like: equal when Windows would find
+// one by the other, whatever the script.
+int compareNames(void*, int aSize, const void* a, int bSize, const void* b) {
+  return compareFoldingCase(std::string_view(static_cast<const char*>(a), static_cast<std::size_t>(aSize)),
+                            std::string_view(static_cast<const char*>(b), static_cast<std::size_t>(bSize)));
+}
+
+}  // namespace
+
 MachineDatabase::MachineDatabase(const std::filesystem::path& file) { open(file); }
 
 MachineDatabase::~MachineDatabase() {
@@ -124,6 +138,9 @@ void MachineDatabase::open(const std::filesystem::path& file) {
                            nullptr);
   if (rc == SQLITE_OK) {
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    rc = sqlite3_create_collation_v2(db_, "NOCASE", SQLITE_UTF8, nullptr, compareNames, nullptr);
+  }
+  if (rc == SQLITE_OK) {
     try {
       exec("PRAGMA foreign_keys = ON");
       setUpSchema();
@@ -167,8 +184,9 @@ void MachineDatabase::setUpSchema() {
   };
   if (version() >= kSchemaVersion) return;
   std::uint32_t code = transaction(Mode::Write, [&] {
-    if (version() < kSchemaVersion) {
+    if (const int old = version(); old < kSchemaVersion) {
       exec(kSchema);
+      if (old > 0 && old < 3) exec("REINDEX NOCASE");
       exec(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
     }
     return win::ERROR_SUCCESS;

@@ -1,6 +1,9 @@
 #include "platform/text.h"
 
+#include <unicode/uchar.h>
+
 #include <algorithm>
+#include <cstring>
 
 namespace lv {
 
@@ -31,6 +34,95 @@ bool containsIgnoreCase(std::string_view haystack, std::string_view needle) {
 
 bool startsWithIgnoreCase(std::string_view s, std::string_view prefix) {
   return s.size() >= prefix.size() && equalsIgnoreCase(s.substr(0, prefix.size()), prefix);
+}
+
+namespace {
+
+// Decodes one UTF-8 sequence at s[i]; -1 (and one byte) for invalid input.
+int decodeUtf8(std::string_view s, std::size_t& i) {
+  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char c = b(i);
+  int length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+  if (length == 0 || i + length > s.size()) {
+    ++i;
+    return -1;
+  }
+  if (length == 1) return s[i++];
+  int cp = c & (0x7F >> length);
+  for (int k = 1; k < length; ++k) {
+    if ((b(i + k) & 0xC0) != 0x80) {
+      ++i;
+      return -1;
+    }
+    cp = (cp << 6) | (b(i + k) & 0x3F);
+  }
+  static constexpr int kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kSmallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    ++i;
+    return -1;
+  }
+  i += length;
+  return cp;
+}
+
+void appendUtf8(std::string& out, int cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+bool isAscii(std::string_view s) {
+  for (char c : s) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string foldCase(std::string_view utf8) {
+  if (isAscii(utf8)) return toLower(utf8);
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::size_t start = i;
+    const int cp = decodeUtf8(utf8, i);
+    if (cp < 0) {
+      out += utf8[start];
+    } else {
+      appendUtf8(out, u_foldCase(cp, U_FOLD_CASE_DEFAULT));
+    }
+  }
+  return out;
+}
+
+bool equalsFoldingCase(std::string_view a, std::string_view b) { return compareFoldingCase(a, b) == 0; }
+
+int compareFoldingCase(std::string_view a, std::string_view b) {
+  if (isAscii(a) && isAscii(b)) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto x = static_cast<unsigned char>(asciiLower(a[i]));
+      const auto y = static_cast<unsigned char>(asciiLower(b[i]));
+      if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+  }
+  const std::string x = foldCase(a);
+  const std::string y = foldCase(b);
+  return x.compare(y) < 0 ? -1 : (x == y ? 0 : 1);
 }
 
 std::string trim(std::string_view s) {

@@ -1,6 +1,8 @@
 #pragma once
-// Small 8-bit string helpers shared by every layer. Comparisons ignore case
-// the way the ANSI Windows functions do for the characters we meet: ASCII.
+// Small 8-bit string helpers shared by every layer. The *IgnoreCase helpers
+// fold ASCII, as the ANSI Windows functions do for the texts we compare;
+// names the machine stores (registry keys and values, file names) fold all
+// of Unicode, as Windows does for them.
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -13,6 +15,13 @@ std::string toLower(std::string_view s);
 bool equalsIgnoreCase(std::string_view a, std::string_view b);
 bool containsIgnoreCase(std::string_view haystack, std::string_view needle);
 bool startsWithIgnoreCase(std::string_view s, std::string_view prefix);
+// Unicode simple case folding of UTF-8 text; bytes that are not valid UTF-8
+// are kept as they are, so any string folds.
+std::string foldCase(std::string_view utf8);
+bool equalsFoldingCase(std::string_view a, std::string_view b);
+// <0, 0, >0 like memcmp on the folded texts.
+int compareFoldingCase(std::string_view a, std::string_view b);
+
 std::string trim(std::string_view s);
 std::vector<std::string> split(std::string_view s, char separator);
 

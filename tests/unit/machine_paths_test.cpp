@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/files.h"
 #include "platform/machine.h"
 #include "platform/package_installer.h"
 #include "support/program_fixtures.h"
@@ -38,6 +39,24 @@ TEST(MachinePaths, LooksUpEachLevelIgnoringCase) {
   // A missing level keeps the given name, and so does everything below it.
   EXPECT_EQ(mapWindowsPath(root, "C:\\program files\\New Folder\\x.TXT"),
             root / "drive_c/Program Files/New Folder/x.TXT");
+}
+
+// Folder listings are kept between look-ups; what others create or remove
+// in the folder meanwhile must still be seen.
+TEST(MachinePaths, LookUpSeesChangesMadeBehindItsBack) {
+  lv::test::TestWorld w;
+  lv::platform::Files files(*w.machine);
+  ASSERT_TRUE(files.createDirectories("C:\\Data"));
+  ASSERT_TRUE(files.writeFile("C:\\Data\\Ours.txt", "x"));
+  const fs::path folder = w.machine->hostPath("C:\\Data");
+  EXPECT_EQ(w.machine->hostPath("c:\\data\\OURS.TXT"), folder / "Ours.txt");
+  lv::test::writeFile(folder / "Theirs.txt", "y");  // not through Files
+  EXPECT_EQ(w.machine->hostPath("C:\\DATA\\theirs.txt"), folder / "Theirs.txt");
+  fs::remove(folder / "Ours.txt");
+  lv::test::writeFile(folder / "OURS.txt", "z");
+  EXPECT_EQ(w.machine->hostPath("C:\\Data\\ours.txt"), folder / "OURS.txt");
+  ASSERT_TRUE(files.writeFile("C:\\Data\\Ärger.txt", "u"));
+  EXPECT_EQ(w.machine->hostPath("C:\\Data\\ÄRGER.TXT"), folder / "Ärger.txt");
 }
 
 TEST(Machine, FreshMachineHasFoldersAndEnvironment) {

@@ -68,6 +68,28 @@ TEST(Registry, NamesIgnoreCaseAndKeepTheirFirstCase) {
   EXPECT_EQ(r.subkeyNames(Hive::LocalMachine, "SOFTWARE\\PYTHON\\PYTHONCORE\\2.6"), std::vector<std::string>{"InstallPath"});
 }
 
+TEST(Registry, NamesFoldCaseBeyondAscii) {
+  lv::test::TestWorld w;
+  Registry r(*w.machine);
+  ASSERT_EQ(r.setValue(Hive::LocalMachine, "SOFTWARE\\Ölwerk Straße\\ΚΑΜΕΡΑ", "Größe", RegistryValue::string("a")), 0u);
+  ASSERT_EQ(r.setValue(Hive::LocalMachine, "software\\ölwerk straße\\κάμερα", "x", RegistryValue::string("b")), 0u);
+  struct Case {
+    const char* key;
+    const char* value;
+    bool found;
+  } cases[] = {
+      {"SOFTWARE\\ÖLWERK STRASSE\\ΚΑΜΕΡΑ", "Größe", false},  // full folding (ß = ss) is not simple folding
+      {"software\\ölwerk STRAẞE\\καμερα", "GRÖSSE", false},
+      {"software\\ölwerk STRAẞE\\καμερα", "GRÖßE", true},
+      {"SOFTWARE\\ÖLWERK STRAßE\\ΚΑΜΕΡΑ", "größe", true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(r.queryValue(Hive::LocalMachine, c.key, c.value).has_value(), c.found) << c.key << " " << c.value;
+  }
+  // "κάμερα" carries an accent: another key, not another spelling of "ΚΑΜΕΡΑ".
+  EXPECT_EQ(r.subkeyNames(Hive::LocalMachine, "SOFTWARE\\ÖLWERK STRAßE").size(), 2u);
+}
+
 TEST(Registry, FailuresAnswerWithWindowsCodes) {
   lv::test::TestWorld w;
   Registry r(*w.machine);
