@@ -19,6 +19,7 @@ class MachineComponentActions : public ComponentActions {
  public:
   explicit MachineComponentActions(AppContext& context) : context_(context), probes_(context.machine()) {}
 
+  void inOneReading(const std::function<void()>& body) override { probes_.inOneReading(body); }
   bool isComponentInstalled(const ComponentRecord& record) override;
   bool getComponentState(const ComponentRecord& record) override;
   int installComponent(ComponentRecord& record, int position, int total) override;

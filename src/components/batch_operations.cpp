@@ -32,15 +32,17 @@ std::string BatchOperations::cacheRoot() const {
 
 int BatchOperations::refreshStates(nvInstallManagerBase& table) {
   int result = 1;
-  for (int i = 0; i < table.count(); ++i) {
-    ComponentRecord& r = table.record(i);
-    if (!actions_.isComponentInstalled(r)) {
-      r.setState(state_text::kNotInstalled);
-      result = -1;
-    } else if (!actions_.getComponentState(r)) {
-      result = -1;
+  actions_.inOneReading([&] {
+    for (int i = 0; i < table.count(); ++i) {
+      ComponentRecord& r = table.record(i);
+      if (!actions_.isComponentInstalled(r)) {
+        r.setState(state_text::kNotInstalled);
+        result = -1;
+      } else if (!actions_.getComponentState(r)) {
+        result = -1;
+      }
     }
-  }
+  });
   return result;
 }
 

@@ -2,6 +2,8 @@
 // What can be done to one record: the probes that find it on the machine and
 // the actions that install, download, remove or repair it. The batch
 // operations reach every record through this one seam.
+#include <functional>
+
 #include "components/component_record.h"
 
 namespace lv {
@@ -9,6 +11,9 @@ namespace lv {
 class ComponentActions {
  public:
   virtual ~ComponentActions() = default;
+
+  // Runs a refresh of many records so that they read the machine once.
+  virtual void inOneReading(const std::function<void()>& body) { body(); }
 
   virtual bool isComponentInstalled(const ComponentRecord& record) = 0;
   // Writes the state text of a present component; true only for "Installed".

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <thread>
 
 #include "core/start_up.h"
 #include "components/component_states.h"
@@ -89,7 +90,7 @@ bool InstallationProbes::fileSetComplete(const std::string& folder, const std::v
 }
 
 bool InstallationProbes::isMsiProductInstalled(std::string_view code) const {
-  WindowsInstaller msi(machine_);
+  WindowsInstaller msi(machine_, database());
   std::string version;
   for (int context : kContexts) {
     if (msi.getProductInfoEx(code, context, "VersionString", version, 64) == win::ERROR_SUCCESS) return true;
@@ -100,45 +101,71 @@ bool InstallationProbes::isMsiProductInstalled(std::string_view code) const {
 bool InstallationProbes::msiProductNameDiffers(std::string_view code, std::string_view name) const {
   if (!isMsiProductInstalled(code)) return false;
   std::string installed;
-  if (WindowsInstaller(machine_).getProductInfo(code, "InstalledProductName", installed, 512) != win::ERROR_SUCCESS) {
+  if (WindowsInstaller(machine_, database()).getProductInfo(code, "InstalledProductName", installed, 512) != win::ERROR_SUCCESS) {
     return true;
   }
   return !equalsIgnoreCase(installed, name);
 }
 
+platform::MachineDatabase& InstallationProbes::database() const {
+  std::call_once(shared_->opened, [this] { shared_->database = std::make_unique<platform::MachineDatabase>(machine_); });
+  return *shared_->database;
+}
+
+platform::Registry InstallationProbes::registry() const { return Registry(machine_, database()); }
+
+void InstallationProbes::inOneReading(const std::function<void()>& body) const {
+  // The transaction holds the connection's lock while the body runs, so the
+  // remembered scan below is only ever touched by the reading thread.
+  database().transaction(platform::MachineDatabase::Mode::Read, [&] {
+    if (shared_->readingThread.load() == std::this_thread::get_id()) {
+      body();  // already inside one
+      return win::ERROR_SUCCESS;
+    }
+    shared_->readingThread = std::this_thread::get_id();
+    struct End {
+      Shared& s;
+      ~End() {
+        s.pythonCodes.reset();
+        s.readingThread = std::thread::id();
+      }
+    } end{*shared_};
+    body();
+    return win::ERROR_SUCCESS;
+  });
+}
+
 int InstallationProbes::countPython26Products() const { return static_cast<int>(python26ProductCodes().size()); }
 
 std::vector<std::string> InstallationProbes::python26ProductCodes() const {
-  WindowsInstaller msi(machine_);
+  const bool reading = shared_->readingThread.load() == std::this_thread::get_id();
+  if (reading && shared_->pythonCodes) return *shared_->pythonCodes;
+  std::vector<std::string> codes = scanPython26Products();
+  if (reading) shared_->pythonCodes = codes;
+  return codes;
+}
+
+std::vector<std::string> InstallationProbes::scanPython26Products() const {
+  // Every product in enumeration order, read in one statement: the same
+  // answer as asking MsiEnumProducts index by index and each product's
+  // "InstalledProductName" into a 256-character buffer (a longer name does
+  // not fit and is not read), at a fraction of the cost on a machine with
+  // thousands of products.
   std::vector<std::string> codes;
-  std::string code;
-  for (std::uint32_t index = 0;; ++index) {
-    const std::uint32_t r = msi.enumProducts(index, code);
-    // Any error but "more data" ends the walk: a database that fails every
-    // index would otherwise be asked for ever.
-    if (r == win::ERROR_MORE_DATA) continue;
-    if (r != win::ERROR_SUCCESS) break;
-    std::string name;
-    bool read = false;
-    for (int context : kContexts) {
-      if (msi.getProductInfoEx(code, context, "InstalledProductName", name, 256) == win::ERROR_SUCCESS) {
-        read = true;
-        break;
-      }
-    }
-    if (read && name.rfind(kPythonPrefix, 0) == 0) codes.push_back(code);
+  for (const auto& product : WindowsInstaller(machine_, database()).listProducts()) {
+    if (product.name.size() < 256 && product.name.rfind(kPythonPrefix, 0) == 0) codes.push_back(product.code);
   }
   return codes;
 }
 
 bool InstallationProbes::uninstallKeyExists(std::string_view key) const {
-  Registry registry(machine_);
+  Registry registry(machine_, database());
   const std::string path = uninstallKey(key);
   return registry.keyExists(Hive::LocalMachine, path) || registry.keyExists(Hive::CurrentUser, path);
 }
 
 std::string InstallationProbes::readDisplayName(std::string_view key, bool currentUser) const {
-  auto v = Registry(machine_).queryValue(currentUser ? Hive::CurrentUser : Hive::LocalMachine, uninstallKey(key),
+  auto v = Registry(machine_, database()).queryValue(currentUser ? Hive::CurrentUser : Hive::LocalMachine, uninstallKey(key),
                                          "DisplayName", kUninstallValueBuffer);
   return v && v->isString() ? v->text : std::string();
 }
@@ -149,7 +176,7 @@ bool InstallationProbes::displayNameEquals(std::string_view key, std::string_vie
 }
 
 std::optional<std::string> InstallationProbes::uninstallValue(std::string_view key, std::string_view name) const {
-  Registry registry(machine_);
+  Registry registry(machine_, database());
   for (Hive hive : {Hive::LocalMachine, Hive::CurrentUser}) {
     auto v = registry.queryValue(hive, uninstallKey(key), name, kUninstallValueBuffer);
     if (v && v->isString()) return v->text;
@@ -161,12 +188,12 @@ bool InstallationProbes::runtimeInstallFolder(std::string& folder) const {
   folder.clear();
   if (!isMsiProductInstalled(product_code::kRuntime)) return false;
   std::string name;
-  if (WindowsInstaller(machine_).getProductInfo(product_code::kRuntime, "InstalledProductName", name, 512) !=
+  if (WindowsInstaller(machine_, database()).getProductInfo(product_code::kRuntime, "InstalledProductName", name, 512) !=
           win::ERROR_SUCCESS ||
       !equalsIgnoreCase(name, main_application::kRuntimeProduct)) {
     return false;
   }
-  Registry registry(machine_);
+  Registry registry(machine_, database());
   const std::string key = format(main_application::kRuntimeKeyFormat, main_application::kRuntimeProduct);
   if (!registry.keyExists(Hive::LocalMachine, key)) return false;
   auto v = registry.queryValue(Hive::LocalMachine, key, main_application::kInstallPathValue, win::MAX_PATH);
@@ -202,7 +229,7 @@ bool InstallationProbes::windowsInstallerVersionOk() const {
 }
 
 bool InstallationProbes::tightVncVersionDiffers() const {
-  Registry registry(machine_);
+  Registry registry(machine_, database());
   const std::string key = uninstallKey(uninstall_key::kTightVnc);
   std::optional<std::string> version;
   for (Hive hive : {Hive::LocalMachine, Hive::CurrentUser}) {
@@ -214,7 +241,7 @@ bool InstallationProbes::tightVncVersionDiffers() const {
   }
   if (!version && isMsiProductInstalled(product_code::kTightVnc)) {
     std::string v;
-    if (WindowsInstaller(machine_).getProductInfo(product_code::kTightVnc, "VersionString", v, 512) ==
+    if (WindowsInstaller(machine_, database()).getProductInfo(product_code::kTightVnc, "VersionString", v, 512) ==
         win::ERROR_SUCCESS) {
       version = v;
     }
@@ -291,7 +318,7 @@ static Detection detectionFor(const InstallationProbes& p, const std::string& na
       {cn::kVc2008, {product(product_code::kVc2008), {}}},
       {cn::kDotNet,
        {[&p] {
-          auto v = platform::Registry(p.machine()).queryValue(Hive::LocalMachine, kDotNetKey, "Install");
+          auto v = p.registry().queryValue(Hive::LocalMachine, kDotNetKey, "Install");
           return v && v->type == win::REG_DWORD && v->number == 1;
         },
         {}}},

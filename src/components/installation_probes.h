@@ -1,9 +1,15 @@
 #pragma once
 // Detection of every component the wizard knows by name: whether it is
 // present and which state text describes it. Every call reads the machine
-// afresh; nothing is cached, so a page shows an install's effect at once.
-// The probes keep no state and may run on any thread.
+// afresh, so a page shows an install's effect at once; only inside
+// inOneReading does a whole refresh read one snapshot. The probes may run on
+// any thread; copies share one connection to the machine database.
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +17,8 @@
 #include "components/component_record.h"
 #include "platform/files.h"
 #include "platform/machine.h"
+#include "platform/machine_database.h"
+#include "platform/registry.h"
 
 namespace lv {
 
@@ -77,6 +85,10 @@ class InstallationProbes {
   explicit InstallationProbes(const platform::Machine& machine) : machine_(machine), files_(machine) {}
 
   bool isComponentInstalled(const ComponentRecord& record) const;
+  // Runs `body` with every probe it calls on this thread reading one snapshot
+  // of the machine database in one read transaction, and the Python 2.6
+  // product scan made once, however many rows ask for it.
+  void inOneReading(const std::function<void()>& body) const;
   // Writes the state text; true only for "Installed".
   bool getComponentState(const ComponentRecord& record) const;
 
@@ -109,11 +121,21 @@ class InstallationProbes {
   bool fileSetComplete(const std::string& folder, const std::vector<std::string>& names) const;
   std::string controllerFolder() const;  // empty when Program Files is unknown
   const platform::Machine& machine() const { return machine_; }
+  platform::Registry registry() const;
 
  private:
+  struct Shared {
+    std::once_flag opened;
+    std::unique_ptr<platform::MachineDatabase> database;
+    std::atomic<std::thread::id> readingThread{};
+    std::optional<std::vector<std::string>> pythonCodes;
+  };
+  platform::MachineDatabase& database() const;
+  std::vector<std::string> scanPython26Products() const;
   std::string readDisplayName(std::string_view key, bool currentUser) const;
   const platform::Machine& machine_;
   platform::Files files_;
+  std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
 };
 
 }  // namespace lv

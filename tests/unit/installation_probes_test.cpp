@@ -111,6 +111,12 @@ TEST(InstallationProbes, DetectionTable) {
        "Multiple Versions"},
       {"one Python 2.6 of another code", cn::kPython,
        [](S& s) { s.product("{00000000-0000-0000-0000-000000000265}", "Python 2.6.5"); }, "Version Mismatch"},
+      {"a Python 2.6 name too long for its buffer", cn::kPython,
+       [](S& s) {
+         static const std::string name = "Python 2.6" + std::string(246, 'x');  // 256 characters
+         s.product("{00000000-0000-0000-0000-000000000001}", name.c_str());
+       },
+       "Not Installed"},
       {"Python 2.6 only after other words", cn::kPython,
        [](S& s) { s.product("{00000000-0000-0000-0000-000000000001}", "Extras for Python 2.6"); }, "Not Installed"},
       {"pywin32 without Python", cn::kPywin32, [](S& s) { s.uninstallKey(uk::kPywin32, "Python 2.6 pywin32-216"); },
@@ -257,6 +263,22 @@ TEST(InstallationProbes, DetectionTable) {
     c.setup(s);
     EXPECT_EQ(stateOf(w, c.component), c.expected) << c.what;
   }
+}
+
+// A refresh reads one snapshot and walks the products once; the next one
+// sees what changed in between.
+TEST(InstallationProbes, OneReadingSeesOneSnapshot) {
+  test::TestWorld w;
+  MachineState state{w};
+  state.python();
+  InstallationProbes probes(*w.machine);
+  probes.inOneReading([&] {
+    EXPECT_EQ(probes.countPython26Products(), 1);
+    state.product("{00000000-0000-0000-0000-000000000265}", "Python 2.6.5");  // another connection
+    EXPECT_EQ(probes.countPython26Products(), 1);
+    EXPECT_EQ(stateOf(w, component_name::kPython), "Multiple Versions");  // other probes read afresh
+  });
+  EXPECT_EQ(probes.countPython26Products(), 2);
 }
 
 TEST(InstallationProbes, FileSetSizesAndOrder) {
