@@ -144,17 +144,18 @@ void undoSteps(MachineDatabase& database, std::int64_t operation, const fs::path
   for (const Step& step : steps) {
     if (step.kind == StepKind::Folder) {
       ::rmdir(step.path.c_str());  // only when empty: what others put there stays
-      continue;
+    } else {
+      if (!step.temporary.empty()) ::unlink(step.temporary.c_str());
+      // Without its copy a replaced file was never touched, or is already restored.
+      const fs::path copy = folder / std::to_string(step.id);
+      struct stat st;
+      if (!step.replaced) {
+        ::unlink(step.path.c_str());
+      } else if (::lstat(copy.c_str(), &st) == 0) {
+        restoreCopy(copy, step.path);
+      }
     }
-    if (!step.temporary.empty()) ::unlink(step.temporary.c_str());
-    if (!step.replaced) {
-      ::unlink(step.path.c_str());
-      continue;
-    }
-    // Without its copy the file was never touched, or is already restored.
-    const fs::path copy = folder / std::to_string(step.id);
-    struct stat st;
-    if (::lstat(copy.c_str(), &st) == 0) restoreCopy(copy, step.path);
+    passTestStopPoint();
   }
 }
 

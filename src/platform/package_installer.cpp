@@ -224,9 +224,9 @@ bool PackageInstaller::putFile(const PackageFile& file) {
   });
 }
 
-// Sets values of one key. The keys it creates are recorded first (they go
-// again when left empty, so a failure halfway takes them away too); then
-// each value, or, with `wholeKey`, the key with all that is in it.
+// Sets values of one key, inside the registration's transaction. The keys
+// it creates are recorded (a removal takes them away when they are left
+// empty); then each value, or, with `wholeKey`, the key with all in it.
 bool PackageInstaller::putValues(Hive hive, const std::string& key, const std::vector<NamedValue>& values,
                                  bool wholeKey) {
   const auto levels = pathLevels(key);
