@@ -107,10 +107,7 @@ bool copyWhole(const fs::path& from, const fs::path& to) {
 // comes as a new file, so this one stays untouched), or, where the file
 // system cannot give one, a copy.
 bool keepCopy(const fs::path& file, const fs::path& copy) {
-  if (::link(file.c_str(), copy.c_str()) != 0 && !copyWhole(file, copy)) return false;
-  // The copy is on disk before the file it keeps is replaced.
-  syncFolder(copy.parent_path());
-  return true;
+  return ::link(file.c_str(), copy.c_str()) == 0 || copyWhole(file, copy);
 }
 
 void restoreCopy(const fs::path& copy, const fs::path& file) {
@@ -247,14 +244,18 @@ bool OperationJournal::putFile(const fs::path& host, const std::function<bool(co
     ::unlink(temporary.c_str());
     return false;
   }
-  if (!syncFile(temporary)) return false;
   if (::rename(temporary.c_str(), host.c_str()) != 0) {
     const int err = errno;
     ::unlink(temporary.c_str());
     return failWithErrno(err);
   }
+  if (::lstat(host.c_str(), &st) == 0) fileSystems_.emplace(static_cast<std::uint64_t>(st.st_dev), host.parent_path());
   passTestStopPoint();
   return true;
+}
+
+void OperationJournal::syncSteps() {
+  for (const auto& [device, path] : fileSystems_) syncFileSystem(path);
 }
 
 std::uint32_t OperationJournal::close() {

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,13 +49,19 @@ class OperationJournal {
   // Makes a folder (`create` does) after journaling it as new.
   bool createFolder(const std::filesystem::path& host, const std::function<bool()>& create);
   // Puts a file in place: `write` writes the whole new content to the
-  // temporary host path it gets (beside `host`); then it is flushed to disk
-  // and renamed over `host`, so that the target holds the old content or
-  // the new one, never a mix. A file that was there is kept first as a copy
-  // in the journal. False (with lastError) when something failed; the
-  // journal still knows what to undo.
+  // temporary host path it gets (beside `host`), which is then renamed over
+  // `host`, so that the target holds the old content or the new one, never
+  // a mix. A file that was there is kept first as a copy in the journal.
+  // False (with lastError) when something failed; the journal still knows
+  // what to undo. Nothing is flushed here: a kill loses nothing the kernel
+  // has, and syncing each file would make a large install many times
+  // slower; the caller syncs once before it registers (see close()).
   bool putFile(const std::filesystem::path& host, const std::function<bool(const std::string& temporary)>& write);
 
+  // Puts what the steps wrote on disk, once, before the registration that
+  // says it is there: a power loss may then cost the registration, never
+  // the files of a registered product.
+  void syncSteps();
   // Inside the transaction that makes the operation's last change, so that
   // the operation is done exactly when that change is.
   std::uint32_t close();
@@ -70,6 +77,8 @@ class OperationJournal {
   std::filesystem::path folder_;
   std::uint32_t openError_ = 0;
   bool finished_ = false;
+  // A file put in place on each file system the steps wrote to.
+  std::map<std::uint64_t, std::filesystem::path> fileSystems_;
 };
 
 // What the first program to open a machine does (Machine::open calls it):

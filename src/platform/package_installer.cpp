@@ -297,6 +297,7 @@ std::uint32_t PackageInstaller::recordAll() {
 // transaction with the journal's end: the run is installed exactly when
 // they are all in.
 bool PackageInstaller::registerInstallation() {
+  journal_->syncSteps();
   const std::uint32_t code = database_.transaction(MachineDatabase::Mode::Write, [&] {
     bool ok = true;
     for (const auto& v : manifest_.registry) ok = ok && putRegistryValue(v);
