@@ -42,10 +42,7 @@ Owner thisProcess() {
   return {pid, static_cast<std::int64_t>(processStartTime(pid).value_or(0))};
 }
 
-bool isRunning(const Owner& owner) {
-  const auto started = processStartTime(static_cast<int>(owner.pid));
-  return started && static_cast<std::int64_t>(*started) == owner.started;
-}
+bool isRunning(const Owner& owner) { return processIsRunning(static_cast<int>(owner.pid), owner.started); }
 
 // An operation's folder is named after the process that opened it,
 // "<pid>-<start time>-<number>", so that its litter can be told from the
@@ -110,12 +107,14 @@ bool keepCopy(const fs::path& file, const fs::path& copy) {
   return ::link(file.c_str(), copy.c_str()) == 0 || copyWhole(file, copy);
 }
 
-void restoreCopy(const fs::path& copy, const fs::path& file) {
-  if (::rename(copy.c_str(), file.c_str()) == 0) return;
+bool restoreCopy(const fs::path& copy, const fs::path& file) {
+  if (::rename(copy.c_str(), file.c_str()) == 0) return true;
   // A file outside the machine's file system gets a copy back; the kept
   // one goes only once that is in place, so a kill meanwhile repeats this.
-  if (errno == EXDEV && copyWhole(copy, file)) ::unlink(copy.c_str());
+  return errno == EXDEV && copyWhole(copy, file) && ::unlink(copy.c_str()) == 0;
 }
+
+bool removeIfThere(const fs::path& file) { return ::unlink(file.c_str()) == 0 || errno == ENOENT; }
 
 struct Step {
   std::int64_t id = 0;
@@ -126,10 +125,11 @@ struct Step {
 };
 
 // Undoes the steps newest first, so that files go before their folders.
-// Every undo may run again after a kill.
-void undoSteps(MachineDatabase& database, std::int64_t operation, const fs::path& folder) {
+// Every undo may run again after a kill. False when something could not be
+// undone: the operation then stays, with its copies, for another try.
+bool undoSteps(MachineDatabase& database, std::int64_t operation, const fs::path& folder) {
   std::vector<Step> steps;
-  database.transaction(Mode::Read, [&] {
+  const std::uint32_t read = database.transaction(Mode::Read, [&] {
     auto s = database.prepare(
         "SELECT id, kind, path, replaced, temporary FROM journal_steps WHERE operation = ? ORDER BY id DESC");
     s.bind(1, operation);
@@ -138,22 +138,24 @@ void undoSteps(MachineDatabase& database, std::int64_t operation, const fs::path
     }
     return win::ERROR_SUCCESS;
   });
+  bool undone = read == win::ERROR_SUCCESS;
   for (const Step& step : steps) {
     if (step.kind == StepKind::Folder) {
       ::rmdir(step.path.c_str());  // only when empty: what others put there stays
     } else {
-      if (!step.temporary.empty()) ::unlink(step.temporary.c_str());
+      if (!step.temporary.empty()) undone = removeIfThere(step.temporary) && undone;
       // Without its copy a replaced file was never touched, or is already restored.
       const fs::path copy = folder / std::to_string(step.id);
       struct stat st;
       if (!step.replaced) {
-        ::unlink(step.path.c_str());
+        undone = removeIfThere(step.path) && undone;
       } else if (::lstat(copy.c_str(), &st) == 0) {
-        restoreCopy(copy, step.path);
+        undone = restoreCopy(copy, step.path) && undone;
       }
     }
     passTestStopPoint();
   }
+  return undone;
 }
 
 // Drops an operation's rows, then its folder.
@@ -273,8 +275,7 @@ void OperationJournal::finish(bool committed) {
   if (committed) {
     passTestStopPoint();
     fs::remove_all(folder_, ec);
-  } else if (kind_ == JournalKind::Install) {
-    undoSteps(database_, id_, folder_);
+  } else if (kind_ == JournalKind::Install && undoSteps(database_, id_, folder_)) {
     forget(database_, id_, folder_);
   }
 }
@@ -316,14 +317,25 @@ bool takeOver(MachineDatabase& database, const Interrupted& operation, const Own
   return taken;
 }
 
+// A removal's answer that leaves a true state: done, nothing to remove, or
+// something that could not be removed and stays recorded.
+bool removalEnded(std::uint32_t code) {
+  return code == win::ERROR_SUCCESS || code == win::ERROR_UNKNOWN_PRODUCT || code == win::ERROR_INSTALL_FAILURE;
+}
+
 void recover(const Machine& machine, MachineDatabase& database, const Interrupted& operation) {
   const fs::path folder = machine.root() / kJournalFolder / operation.folder;
+  bool recovered = false;
   switch (operation.kind) {
-    case JournalKind::Install: undoSteps(database, operation.id, folder); break;
+    case JournalKind::Install: recovered = undoSteps(database, operation.id, folder); break;
     // Each run opens an operation of its own, so a kill now leaves that for the next program.
-    case JournalKind::RemoveProduct: WindowsInstaller(machine).removeProduct(operation.target); break;
-    case JournalKind::RemoveSetup: removeSetup(machine, operation.target); break;
+    case JournalKind::RemoveProduct:
+      recovered = removalEnded(WindowsInstaller(machine).removeProduct(operation.target));
+      break;
+    case JournalKind::RemoveSetup: recovered = removalEnded(removeSetup(machine, operation.target)); break;
   }
+  // Else it stays, taken over by this process, for the next program after it.
+  if (!recovered) return;
   forget(database, operation.id, folder);
   logEvent("journal", format("recovered the interrupted %s %s of process %lld", kindName(operation.kind),
                              operation.target, static_cast<long long>(operation.owner.pid)));
