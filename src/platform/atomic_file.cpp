@@ -19,6 +19,14 @@ void syncFolder(const std::filesystem::path& folder) {
   }
 }
 
+void syncFileSystem(const std::filesystem::path& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::syncfs(fd);
+    ::close(fd);
+  }
+}
+
 bool appendLine(const std::filesystem::path& file, std::string_view line) {
   int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) return failWithErrno(errno);

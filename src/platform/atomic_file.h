@@ -17,4 +17,8 @@ bool appendLine(const std::filesystem::path& file, std::string_view line);
 // fsync of a folder, so that a rename inside it is on disk.
 void syncFolder(const std::filesystem::path& folder);
 
+// syncfs of the file system that holds `path`: everything written there is
+// on disk, at the cost of one call instead of one per file.
+void syncFileSystem(const std::filesystem::path& path);
+
 }  // namespace lv::platform

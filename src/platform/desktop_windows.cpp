@@ -21,10 +21,7 @@ struct WindowRow {
   std::int64_t started = 0;
 };
 
-bool ownerAlive(const WindowRow& row) {
-  auto started = processStartTime(row.window.pid);
-  return started && static_cast<std::int64_t>(*started) == row.started;
-}
+bool ownerAlive(const WindowRow& row) { return processIsRunning(row.window.pid, row.started); }
 
 constexpr const char* kAllWindows = "SELECT handle, pid, started, title FROM desktop_windows ORDER BY handle";
 constexpr const char* kWindowsTitled =

@@ -5,6 +5,7 @@
 
 #include "platform/files.h"
 #include "platform/machine.h"
+#include "platform/operation_journal.h"
 #include "platform/win_types.h"
 
 namespace lv::platform {
@@ -70,7 +71,10 @@ std::vector<bool> removeInstalledItems(const Machine& machine, Registry& registr
   });
   Files files(machine);
   std::vector<bool> gone(items.size(), false);
-  for (size_t i : order) gone[i] = removeItem(files, registry, items[i]);
+  for (size_t i : order) {
+    gone[i] = removeItem(files, registry, items[i]);
+    passTestStopPoint();
+  }
   return gone;
 }
 

@@ -51,7 +51,9 @@ constexpr int kSchemaVersion = 3;
 // A setup that registers no product keeps what it installed under its
 // Uninstall key's name, for its uninstaller. Windows of other programs
 // carry their owner's pid and start time, so that a window of a process
-// that died (or whose pid was reused) is known to be gone.
+// that died (or whose pid was reused) is known to be gone. The journal of
+// installs and uninstalls that run (operation_journal.h) names its
+// operations' owners the same way.
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS registry_keys(
   id INTEGER PRIMARY KEY,
@@ -109,6 +111,21 @@ CREATE TABLE IF NOT EXISTS window_messages(
   message INTEGER NOT NULL,
   wparam INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS window_messages_by_window ON window_messages(window);
+CREATE TABLE IF NOT EXISTS journal_operations(
+  id INTEGER PRIMARY KEY,
+  kind INTEGER NOT NULL,
+  target TEXT NOT NULL,
+  pid INTEGER NOT NULL,
+  started INTEGER NOT NULL,
+  folder TEXT NOT NULL UNIQUE);
+CREATE TABLE IF NOT EXISTS journal_steps(
+  id INTEGER PRIMARY KEY,
+  operation INTEGER NOT NULL REFERENCES journal_operations(id) ON DELETE CASCADE,
+  kind INTEGER NOT NULL,
+  path TEXT NOT NULL,
+  replaced INTEGER NOT NULL,
+  temporary TEXT NOT NULL);
+CREATE INDEX IF NOT EXISTS journal_steps_by_operation ON journal_steps(operation);
 )sql";
 
 }  // namespace

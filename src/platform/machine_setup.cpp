@@ -7,6 +7,7 @@
 #include "platform/atomic_file.h"
 #include "platform/machine.h"
 #include "platform/machine_database.h"
+#include "platform/operation_journal.h"
 #include "platform/processes.h"
 #include "platform/registry.h"
 #include "platform/win_types.h"
@@ -119,7 +120,8 @@ namespace {
 // What a machine's folder holds; a folder with anything else is somebody's
 // folder, never laid out as a machine (nor written to as one).
 bool isMachineEntry(const std::string& name) {
-  return name == "machine.ini" || name.starts_with("machine.db") || name == "drive_c" || name.ends_with(".log");
+  return name == "machine.ini" || name.starts_with("machine.db") || name == "drive_c" || name == "journal" ||
+         name.ends_with(".log");
 }
 
 }  // namespace
@@ -147,6 +149,9 @@ std::shared_ptr<Machine> Machine::open(const fs::path& root) {
   } else {
     // A machine of an older build may lack the launcher.
     installSystemTools(*machine);
+    // Before anyone reads the machine: an install or uninstall whose
+    // process was killed halfway would show a state that is not true.
+    recoverInterruptedOperations(*machine);
   }
   return machine;
 }

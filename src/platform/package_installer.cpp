@@ -8,6 +8,7 @@
 #include "platform/last_error.h"
 #include "platform/machine.h"
 #include "platform/machine_database.h"
+#include "platform/operation_journal.h"
 #include "platform/setup_records.h"
 #include "platform/shell_link.h"
 #include "platform/text.h"
@@ -143,7 +144,12 @@ std::uint32_t waitForUser(const Machine& machine, const std::string& title, std:
 }
 
 PackageInstaller::PackageInstaller(const Machine& machine, const Package& package)
-    : machine_(machine), package_(package), manifest_(package.manifest), files_(machine), registry_(machine) {
+    : machine_(machine),
+      package_(package),
+      manifest_(package.manifest),
+      files_(machine),
+      database_(machine),
+      registry_(machine, database_) {
   if (!manifest_.installDir.empty()) installDir_ = withTrailingBackslash(expandPath(manifest_.installDir));
 }
 
@@ -173,23 +179,30 @@ bool PackageInstaller::ensureFolder(const std::string& folder) {
       if ((attributes & win::FILE_ATTRIBUTE_DIRECTORY) == 0) return fail(level + " is a file, not a folder", win::ERROR_DIRECTORY);
       continue;
     }
-    if (!files_.createDirectory(level)) return fail("cannot create the folder " + level, lastError());
+    if (!journal_->createFolder(files_.hostPath(level), [&] { return files_.createDirectory(level); })) {
+      return fail("cannot create the folder " + level, lastError());
+    }
     items_.push_back({InstalledItemKind::Folder, level, {}, Hive::LocalMachine});
   }
   return true;
 }
 
-// Writes one file of the run, with its folder. A file that was not there is
-// recorded before it is written, so that a failure halfway still takes it
-// away; one that was there only once it is ours.
+// Writes one file of the run, with its folder, as a whole new file put in
+// place of any that was there (a read-only one is refused, as Windows
+// refuses to overwrite it).
 bool PackageInstaller::writeRecorded(InstalledItemKind kind, const std::string& path,
-                                     const std::function<bool()>& write) {
+                                     const std::function<bool(const std::string&)>& write) {
   if (!ensureFolder(parentOf(path))) return false;
-  const bool existed = files_.getAttributes(path) != win::INVALID_FILE_ATTRIBUTES;
-  const InstalledItem item{kind, path, {}, Hive::LocalMachine};
-  if (!existed) items_.push_back(item);
-  if (!write()) return fail("cannot write " + path, lastError());
-  if (existed) items_.push_back(item);
+  const std::uint32_t attributes = files_.getAttributes(path);
+  if (attributes != win::INVALID_FILE_ATTRIBUTES &&
+      (attributes & (win::FILE_ATTRIBUTE_READONLY | win::FILE_ATTRIBUTE_DIRECTORY))) {
+    return fail("cannot write " + path, win::ERROR_ACCESS_DENIED);
+  }
+  if (!journal_->putFile(files_.hostPath(path), write)) {
+    if (error_.empty()) fail("cannot write " + path, lastError());
+    return false;
+  }
+  items_.push_back({kind, path, {}, Hive::LocalMachine});
   return true;
 }
 
@@ -197,24 +210,23 @@ bool PackageInstaller::putFile(const PackageFile& file) {
   const std::string target = expandPath(file.target);
   const auto content = package_.payload.find(file.source);
   if (content == package_.payload.end()) return fail("the payload has no " + file.source, win::ERROR_FILE_NOT_FOUND);
-  if (!writeRecorded(InstalledItemKind::File, target, [&] { return files_.writeFile(target, content->second); })) {
-    return false;
-  }
   const std::string version = file.version.empty() ? manifest_.fileVersion : file.version;
-  if (!version.empty() && version != kNoVersion) {
-    if (!writeFileVersion(files_.hostPath(target), *parseFileVersion(version))) {
+  return writeRecorded(InstalledItemKind::File, target, [&](const std::string& temporary) {
+    if (!files_.writeFile(temporary, content->second)) return fail("cannot write " + target, lastError());
+    if (!version.empty() && version != kNoVersion &&
+        !writeFileVersion(temporary, *parseFileVersion(version))) {
       return fail("cannot stamp the version of " + target, lastError());
     }
-  }
-  if (!file.time.empty() && !files_.setLastWriteTime(target, *parsePackageFileTime(file.time))) {
-    return fail("cannot set the time of " + target, lastError());
-  }
-  return true;
+    if (!file.time.empty() && !files_.setLastWriteTime(temporary, *parsePackageFileTime(file.time))) {
+      return fail("cannot set the time of " + target, lastError());
+    }
+    return true;
+  });
 }
 
-// Sets values of one key. The keys it creates are recorded first (they go
-// again when left empty, so a failure halfway takes them away too); then
-// each value, or, with `wholeKey`, the key with all that is in it.
+// Sets values of one key, inside the registration's transaction. The keys
+// it creates are recorded (a removal takes them away when they are left
+// empty); then each value, or, with `wholeKey`, the key with all in it.
 bool PackageInstaller::putValues(Hive hive, const std::string& key, const std::vector<NamedValue>& values,
                                  bool wholeKey) {
   const auto levels = pathLevels(key);
@@ -258,31 +270,44 @@ bool PackageInstaller::putShortcut(const PackageShortcut& shortcut) {
   target.path = expandPath(shortcut.target);
   target.arguments = expandPath(shortcut.arguments);
   target.workingDirectory = withoutTrailingSeparators(expandPath(shortcut.workingFolder));
-  return writeRecorded(InstalledItemKind::Shortcut, link, [&] { return saveShellLink(machine_, link, target); });
+  return writeRecorded(InstalledItemKind::Shortcut, link,
+                       [&](const std::string& temporary) { return saveShellLink(machine_, temporary, target); });
 }
 
 // The product with its items, and for a setup the record its uninstaller
-// reads, in one transaction.
-bool PackageInstaller::recordAll() {
-  MachineDatabase database(machine_);
-  WindowsInstaller installer(machine_, database);
-  SetupRecords records(machine_, database);
+// reads.
+std::uint32_t PackageInstaller::recordAll() {
+  WindowsInstaller installer(machine_, database_);
+  SetupRecords records(machine_, database_);
   const bool product = manifest_.kind == PackageKind::Msi || manifest_.registersProduct();
-  std::uint32_t code = database.transaction(MachineDatabase::Mode::Write, [&] {
-    if (product) {
-      const MsiProduct p{manifest_.productCode, manifest_.productName, manifest_.version, manifest_.context,
-                         installDir_};
-      if (auto failed = installer.addProduct(p, items_)) return failed;
-    }
-    if (manifest_.kind == PackageKind::Setup && manifest_.uninstallKey) {
-      SetupRecord record{expand(manifest_.uninstallKey->key), manifest_.productCode, {}};
-      if (!product) record.items = items_;
-      if (auto failed = records.store(record)) return failed;
-    }
-    return win::ERROR_SUCCESS;
+  if (product) {
+    const MsiProduct p{manifest_.productCode, manifest_.productName, manifest_.version, manifest_.context,
+                       installDir_};
+    if (auto failed = installer.addProduct(p, items_)) return failed;
+  }
+  if (manifest_.kind == PackageKind::Setup && manifest_.uninstallKey) {
+    SetupRecord record{expand(manifest_.uninstallKey->key), manifest_.productCode, {}};
+    if (!product) record.items = items_;
+    if (auto failed = records.store(record)) return failed;
+  }
+  return win::ERROR_SUCCESS;
+}
+
+// The registry values, the Uninstall key and the records, in one
+// transaction with the journal's end: the run is installed exactly when
+// they are all in.
+bool PackageInstaller::registerInstallation() {
+  journal_->syncSteps();
+  const std::uint32_t code = database_.transaction(MachineDatabase::Mode::Write, [&] {
+    bool ok = true;
+    for (const auto& v : manifest_.registry) ok = ok && putRegistryValue(v);
+    if (manifest_.uninstallKey) ok = ok && putUninstallKey(*manifest_.uninstallKey);
+    if (!ok) return win::ERROR_INSTALL_FAILURE;
+    if (auto failed = recordAll()) return failed;
+    return journal_->close();
   });
-  if (code != win::ERROR_SUCCESS) return fail("cannot record the installation", code);
-  return true;
+  if (code != win::ERROR_SUCCESS && error_.empty()) return fail("cannot record the installation", code);
+  return code == win::ERROR_SUCCESS;
 }
 
 std::uint32_t PackageInstaller::install(std::string& error) {
@@ -291,15 +316,23 @@ std::uint32_t PackageInstaller::install(std::string& error) {
     return win::ERROR_INSTALL_PACKAGE_INVALID;
   }
   items_.clear();
+  error_.clear();
+  OperationJournal journal(machine_, database_, JournalKind::Install,
+                           manifest_.productCode.empty() ? manifest_.productName : manifest_.productCode);
+  if (auto code = journal.openError()) {
+    error = format("cannot open the journal of the installation (Windows error %u)", static_cast<unsigned>(code));
+    return win::ERROR_INSTALL_FAILURE;
+  }
+  journal_ = &journal;
   bool ok = installDir_.empty() || ensureFolder(installDir_);
   for (const auto& f : manifest_.files) ok = ok && putFile(f);
-  for (const auto& v : manifest_.registry) ok = ok && putRegistryValue(v);
-  if (manifest_.uninstallKey) ok = ok && putUninstallKey(*manifest_.uninstallKey);
   for (const auto& s : manifest_.shortcuts) ok = ok && putShortcut(s);
-  ok = ok && recordAll();
+  ok = ok && registerInstallation();
+  // Done: the copies of replaced files go. Failed: the journal puts the
+  // machine back as it was, and the registry never saw the run.
+  journal.finish(ok);
+  journal_ = nullptr;
   if (ok) return win::ERROR_SUCCESS;
-  // Roll back: what this run created goes again.
-  removeInstalledItems(machine_, registry_, items_);
   items_.clear();
   error = error_;
   return win::ERROR_INSTALL_FAILURE;

@@ -1,7 +1,10 @@
 #pragma once
 // Installing a package of kind msi or setup: files, registry values, the
 // Uninstall key, shortcuts and the Windows Installer product, with every
-// created thing recorded so that removal undoes exactly that.
+// created thing recorded so that removal undoes exactly that. Files and
+// folders come first, each journaled (operation_journal.h); the registry
+// values and the registration last, in one transaction that closes the
+// journal, so that a run killed halfway is undone by the next program.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -13,12 +16,14 @@
 
 #include "platform/files.h"
 #include "platform/installed_items.h"
+#include "platform/machine_database.h"
 #include "platform/package.h"
 #include "platform/registry.h"
 
 namespace lv::platform {
 
 class Machine;
+class OperationJournal;
 
 // The properties every package knows, each folder ending with a backslash:
 // ProductName, ProductVersion, ProductCode, ProgramFilesFolder,
@@ -48,8 +53,9 @@ class PackageInstaller {
  public:
   PackageInstaller(const Machine& machine, const Package& package);
 
-  // 0 installed; ERROR_INSTALL_FAILURE with `error` saying why and whatever
-  // the run had put on the machine taken away again. An uninstaller
+  // 0 installed; ERROR_INSTALL_FAILURE with `error` saying why and the
+  // machine as it was before the run (new files go, replaced ones get their
+  // old content back). An uninstaller
   // package installs nothing and is refused (ERROR_INSTALL_PACKAGE_INVALID).
   std::uint32_t install(std::string& error);
 
@@ -64,21 +70,26 @@ class PackageInstaller {
   std::string expandPath(std::string_view text) const;
 
   bool ensureFolder(const std::string& folder);
-  bool writeRecorded(InstalledItemKind kind, const std::string& path, const std::function<bool()>& write);
+  // `write` writes the whole file to the path it gets.
+  bool writeRecorded(InstalledItemKind kind, const std::string& path,
+                     const std::function<bool(const std::string&)>& write);
   bool putFile(const PackageFile& file);
   using NamedValue = std::pair<std::string, RegistryValue>;
   bool putValues(Hive hive, const std::string& key, const std::vector<NamedValue>& values, bool wholeKey);
   bool putRegistryValue(const PackageRegistryValue& value);
   bool putUninstallKey(const PackageUninstallKey& key);
   bool putShortcut(const PackageShortcut& shortcut);
-  bool recordAll();
+  bool registerInstallation();
+  std::uint32_t recordAll();
   bool fail(const std::string& what, std::uint32_t code);
 
   const Machine& machine_;
   const Package& package_;
   const PackageManifest& manifest_;
   Files files_;
+  MachineDatabase database_;
   Registry registry_;
+  OperationJournal* journal_ = nullptr;  // while install() runs
   std::string installDir_;
   std::vector<InstalledItem> items_;
   std::string error_;

@@ -6,6 +6,8 @@
 
 #include "platform/desktop_windows.h"
 #include "platform/machine.h"
+#include "platform/machine_database.h"
+#include "platform/operation_journal.h"
 #include "platform/package_installer.h"
 #include "platform/processes.h"
 #include "platform/registry.h"
@@ -26,19 +28,28 @@ std::string uninstallKeyPath(std::string_view name) { return std::string(kUninst
 }  // namespace
 
 std::uint32_t removeSetup(const Machine& machine, std::string_view uninstallKey) {
-  SetupRecords records(machine);
-  Registry registry(machine);
+  MachineDatabase database(machine);
+  SetupRecords records(machine, database);
+  Registry registry(machine, database);
   const std::string key = uninstallKeyPath(uninstallKey);
   const auto record = records.find(uninstallKey);
   bool keyExists = false;
   for (Hive hive : kUninstallHives) keyExists = keyExists || registry.keyExists(hive, key);
   if (!record && !keyExists) return win::ERROR_UNKNOWN_PRODUCT;
 
+  // A removal killed halfway is run again to its end by the next program to
+  // open the machine; every step below passes over what is already gone.
+  OperationJournal journal(machine, database, JournalKind::RemoveSetup, uninstallKey);
+  if (auto code = journal.openError()) return code;
   std::vector<InstalledItem> remaining;
   if (record) {
     if (!record->productCode.empty()) {
       const std::uint32_t code = WindowsInstaller(machine).removeProduct(record->productCode);
-      if (code != win::ERROR_SUCCESS && code != win::ERROR_UNKNOWN_PRODUCT) return win::ERROR_INSTALL_FAILURE;
+      if (code != win::ERROR_SUCCESS && code != win::ERROR_UNKNOWN_PRODUCT) {
+        // The product stays with what it still has: true, so nothing to finish.
+        journal.finish(journal.close() == win::ERROR_SUCCESS);
+        return win::ERROR_INSTALL_FAILURE;
+      }
     }
     const auto gone = removeInstalledItems(machine, registry, record->items);
     for (size_t i = 0; i < gone.size(); ++i) {
@@ -50,6 +61,7 @@ std::uint32_t removeSetup(const Machine& machine, std::string_view uninstallKey)
   for (Hive hive : kUninstallHives) {
     if (registry.keyExists(hive, key)) registry.deleteKey(hive, key);
   }
+  journal.finish(journal.close() == win::ERROR_SUCCESS);
   return remaining.empty() ? win::ERROR_SUCCESS : win::ERROR_INSTALL_FAILURE;
 }
 

@@ -21,7 +21,7 @@ class Machine;
 // the items recorded there), the items of its setup record, and the key
 // itself. 0 when all is gone; ERROR_UNKNOWN_PRODUCT when neither a record
 // nor the key exists; ERROR_INSTALL_FAILURE when something stayed (the
-// record then keeps what is left).
+// record then keeps what is left). Journaled like removeProduct.
 std::uint32_t removeSetup(const Machine& machine, std::string_view uninstallKey);
 
 class PackageUninstaller {

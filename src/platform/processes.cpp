@@ -130,6 +130,11 @@ std::optional<std::uint64_t> processStartTime(int pid) {
   return std::strtoull(fields[19].c_str(), nullptr, 10);
 }
 
+bool processIsRunning(int pid, std::int64_t startTime) {
+  const auto started = processStartTime(pid);
+  return started && static_cast<std::int64_t>(*started) == startTime;
+}
+
 namespace {
 
 std::mutex runnerMutex;

@@ -39,6 +39,8 @@ std::string currentExecutablePath();
 // tells one process from a later one that got the same pid. nullopt for a
 // pid with no process or one that has ended and waits to be reaped.
 std::optional<std::uint64_t> processStartTime(int pid);
+// Whether the process of that pid and start time still runs.
+bool processIsRunning(int pid, std::int64_t startTime);
 
 // What starting a file means. Windows has no execute bit, so an ELF file runs
 // whatever its mode; a script needs "#!" and the execute bit; one of our

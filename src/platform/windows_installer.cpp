@@ -5,6 +5,7 @@
 
 #include "platform/machine.h"
 #include "platform/machine_database.h"
+#include "platform/operation_journal.h"
 #include "platform/text.h"
 
 namespace lv::platform {
@@ -228,6 +229,9 @@ std::uint32_t WindowsInstaller::removeProduct(std::string_view code) {
   });
   if (found != win::ERROR_SUCCESS) return found;
 
+  // A removal killed halfway is finished by the next program to open the machine.
+  OperationJournal journal(machine_, database(), JournalKind::RemoveProduct, key);
+  if (auto code = journal.openError()) return code;
   std::vector<InstalledItem> items;
   for (const auto& r : recorded) items.push_back(r.item);
   Registry registry(machine_, database());
@@ -242,18 +246,21 @@ std::uint32_t WindowsInstaller::removeProduct(std::string_view code) {
     for (std::int64_t id : removed) {
       database_->prepare("DELETE FROM msi_items WHERE id = ?").bind(1, id).run();
     }
-    if (!complete) return win::ERROR_SUCCESS;
+    // What stayed is still there and still recorded: a true state, so the
+    // removal is over either way.
+    if (!complete) return journal.close();
     std::int64_t position;
     {
       auto s = database_->prepare("SELECT ordinal FROM msi_products WHERE code = ?");
       s.bind(1, key);
-      if (!s.step()) return win::ERROR_SUCCESS;  // removed meanwhile
+      if (!s.step()) return journal.close();  // removed meanwhile
       position = s.integer(0);
     }
     database_->prepare("DELETE FROM msi_products WHERE code = ?").bind(1, key).run();
     database_->prepare("UPDATE msi_products SET ordinal = ordinal - 1 WHERE ordinal > ?").bind(1, position).run();
-    return win::ERROR_SUCCESS;
+    return journal.close();
   });
+  journal.finish(stored == win::ERROR_SUCCESS);
   if (stored != win::ERROR_SUCCESS) return stored;
   return complete ? win::ERROR_SUCCESS : win::ERROR_INSTALL_FAILURE;
 }

@@ -82,6 +82,8 @@ class WindowsInstaller {
   // product. Items already gone are passed over. ERROR_UNKNOWN_PRODUCT when
   // it is not installed; ERROR_INSTALL_FAILURE when a file cannot be
   // deleted, and then the product stays with the items not yet removed.
+  // Journaled: a removal killed halfway is finished by the next program
+  // that opens the machine.
   std::uint32_t removeProduct(std::string_view code);
 
   std::vector<MsiProduct> listProducts() const;
