@@ -1,9 +1,7 @@
 // The installation-complete page: its texts and quick-start links, and what
 // a click on a link starts, on a machine with the vendor's runtime.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <QGroupBox>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -11,11 +9,8 @@
 #include <filesystem>
 #include <map>
 
-#include "components/installation_complete_links.h"
 #include "components/installation_probes.h"
-#include "components/main_application.h"
 #include "core/installer_constants.h"
-#include "frame/component_install_header.h"
 #include "frame/sys_link.h"
 #include "pages/core/install_summary_lumivant.h"
 #include "platform/desktop_windows.h"
@@ -23,6 +18,7 @@
 #include "platform/shell_execute.h"
 #include "platform/text.h"
 #include "platform/win_types.h"
+#include "page_checks.h"
 #include "support/component_fixtures.h"
 #include "support/repository_fixtures.h"
 #include "vendor_world/component_payload.h"
@@ -36,13 +32,6 @@ constexpr const char* kRuntimeFolder = test::kRuntimeFolder;
 constexpr const char* kMainWindow = "Lumivant 9.3";
 
 SysLink* link(const QWidget& page, int id) { return page.findChild<SysLink*>(QString::number(id)); }
-
-std::vector<std::string> shownTexts(const QWidget& page) {
-  std::vector<std::string> shown;
-  for (QLabel* l : page.findChildren<QLabel*>()) shown.push_back(l->text().toStdString());
-  for (QGroupBox* g : page.findChildren<QGroupBox*>()) shown.push_back(g->title().toStdString());
-  return shown;
-}
 
 // A machine with our tools, its runtime installed from the vendor world's
 // own package, and the page.
@@ -108,7 +97,7 @@ TEST(InstallationComplete, ShowsItsLinesGroupsAndElevenLinks) {
   EXPECT_EQ(clicks.count(), 0);
   QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(4, first->height() / 2));
   EXPECT_EQ(clicks.count(), 1);
-  const auto shown = shownTexts(page);
+  const auto shown = test::shownTexts(page);
   EXPECT_EQ(std::count(shown.begin(), shown.end(), "=>"), 11);
   for (const char* text :
        {"Successfully installed the selected components", "Lumivant Vision Software", "Help Files",
@@ -120,19 +109,7 @@ TEST(InstallationComplete, ShowsItsLinesGroupsAndElevenLinks) {
   EXPECT_EQ(page.findChild<QLabel*>("1058")->text().toStdString(),
             "Please click on the links to launch the applications");
 
-  // Every control in the body, each link right of its arrow, and nothing
-  // but a frame sharing a pixel with another control.
-  const QRect body(kSideStripWidth, kBannerHeight, page.width() - kSideStripWidth, page.height() - kBannerHeight);
-  std::vector<QWidget*> controls;
-  for (QWidget* child : page.findChildren<QWidget*>()) {
-    if (child == page.bannerHeader() || child == page.sideHeader() || child->parentWidget() != &page) continue;
-    EXPECT_TRUE(body.contains(child->geometry())) << child->objectName().toStdString();
-    if (!qobject_cast<QGroupBox*>(child)) controls.push_back(child);
-  }
-  for (size_t i = 0; i < controls.size(); ++i)
-    for (size_t j = i + 1; j < controls.size(); ++j)
-      EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
-          << controls[i]->objectName().toStdString() << " / " << controls[j]->objectName().toStdString();
+  test::expectControlsInTheBodyApart(page);
 }
 
 // The vendor's runtime installed after the page was built: activation finds
