@@ -188,6 +188,16 @@ const PageCase& pageCase(const char* what) {
   throw std::runtime_error(what);
 }
 
+// Serves the component's file as the vendor world makes it.
+void serveVendorFile(test::ComponentWorld& x, const char* name) {
+  vendor::VendorContext vendorContext{test::repositoryOptions(x.w.dir.path() / "vendor", x.server.url(""))};
+  const auto file = x.w.dir.path() / "vendor-file";
+  std::string error;
+  if (!vendor::findComponentPayload(name)->write(vendorContext, x.row(name), file, error))
+    throw std::runtime_error(error);
+  x.serveComponent(name, test::readFile(file));
+}
+
 }  // namespace
 
 TEST(CorePages, ButtonsCaptionAndStatusLineFollowTheMachine) {
@@ -288,13 +298,7 @@ TEST(CorePages, PrerequisiteNextWithOnlyDotNetMissingRunsOneDialog) {
     platform::WindowsInstaller(x.machine()).addProduct({code, "Microsoft Visual C++ Redistributable", "8.0.61001",
                                                         win::MSIINSTALLCONTEXT_MACHINE, {}});
   }
-  test::TempDir scratch;
-  vendor::VendorContext vendorContext{test::repositoryOptions(scratch.path(), x.server.url(""))};
-  const auto file = scratch.path() / "dotnet.exe";
-  std::string error;
-  ASSERT_TRUE(vendor::findComponentPayload(cn::kDotNet)->write(vendorContext, x.row(cn::kDotNet), file, error))
-      << error;
-  x.serveComponent(cn::kDotNet, test::readFile(file));
+  serveVendorFile(x, cn::kDotNet);
 
   lvDPrismetSDKInstallerSheet sheet(x.w.context);
   sheet.show();
@@ -309,4 +313,29 @@ TEST(CorePages, PrerequisiteNextWithOnlyDotNetMissingRunsOneDialog) {
   EXPECT_EQ(status->findChild<QLabel*>(QString::number(kStatusLine))->text().toStdString(), kPrerequisitesHealthy);
   EXPECT_TRUE(sheet.button(ID_WIZNEXT)->isEnabled());
   EXPECT_TRUE(x.w.ui.asked().empty());
+}
+
+// The user's way through the core page on a machine without the products:
+// Install on each row, then Next, which passes over the status page.
+TEST(CorePages, BothProductsInstallThroughTheirButtonsFromTheVendorsFiles) {
+  test::ComponentWorld x;
+  for (const char* name : {cn::kRuntime, cn::kVisionSoftware}) serveVendorFile(x, name);
+  lvDPrismetSDKInstallerSheet sheet(x.w.context);
+  sheet.show();
+  sheet.setActivePage(kCorePage);
+  auto pageButton = [&](int id) { return sheet.activePage()->findChild<QPushButton*>(QString::number(id)); };
+  EXPECT_FALSE(sheet.button(ID_WIZNEXT)->isEnabled());
+  pageButton(1116)->click();
+  EXPECT_FALSE(pageButton(1116)->isEnabled());
+  EXPECT_FALSE(sheet.button(ID_WIZNEXT)->isEnabled());
+  pageButton(1052)->click();
+  EXPECT_TRUE(sheet.button(ID_WIZNEXT)->isEnabled());
+  EXPECT_EQ(sheet.button(IDCANCEL_BUTTON)->text().toStdString(), "Finish");
+  const auto runs = x.w.ui.progressRuns();
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].first.bannerTitle, "Installing component 1 of 1");
+  EXPECT_EQ(runs[1].first.bannerName, cn::kVisionSoftware);
+  EXPECT_TRUE(x.w.ui.asked().empty());
+  sheet.button(ID_WIZNEXT)->click();
+  EXPECT_EQ(sheet.activeIndex(), kCoreStatusPage + 1);
 }
