@@ -41,7 +41,8 @@ void readFolder(const platform::Registry& registry, const char* product, std::st
   const std::string key = format(main_application::kRuntimeKeyFormat, product);
   if (!registry.keyExists(platform::Hive::LocalMachine, key)) return;
   // Whatever the value's type, the text that fits the 260-byte buffer.
-  const auto value = registry.queryValue(platform::Hive::LocalMachine, key, main_application::kInstallPathValue, win::MAX_PATH);
+  const auto value =
+      registry.queryValue(platform::Hive::LocalMachine, key, main_application::kInstallPathValue, win::MAX_PATH);
   folder = value ? value->text : std::string();
 }
 
@@ -58,8 +59,8 @@ void readProductFolders(const platform::Machine& machine, ProductFolders& folder
 int openCompleteLink(const platform::Machine& machine, const CompleteLink& link, const ProductFolders& folders) {
   const std::string& folder = link.folder == software ? folders.software : folders.runtime;
   if (folder.empty()) return win::SE_ERR_FNF;
-  return platform::shellExecute(machine, "open", format(link.fileFormat, folder), "", format(link.workingFormat, folder),
-                                win::SW_SHOW);
+  return platform::shellExecute(machine, "open", format(link.fileFormat, folder), "",
+                                format(link.workingFormat, folder), win::SW_SHOW);
 }
 
 }  // namespace lv

@@ -15,7 +15,9 @@ constexpr int kLastRecord = 3;
 
 lvDInstallPreRequisites::lvDInstallPreRequisites(AppContext& context)
     : lvDComponentPage(context, kTemplateId, WizardPageId::Prerequisites,
-                       {.buttons = PSWIZB_BACK | PSWIZB_NEXT, .cancelCaption = kCaptionCancel, .skippedWhenInstalled = true}) {}
+                       {.buttons = PSWIZB_BACK | PSWIZB_NEXT,
+                        .cancelCaption = kCaptionCancel,
+                        .skippedWhenInstalled = true}) {}
 
 void lvDInstallPreRequisites::initControls() {
   layoutPrerequisiteBody(body(), rowSinks(), kBottomLine, 0);
