@@ -13,9 +13,16 @@ lvDComponentPage::lvDComponentPage(AppContext& context, int templateId, WizardPa
 bool lvDComponentPage::OnSetActive() {
   body_.showDownloadButton();
   const bool result = lvDPropertyPageBase::OnSetActive();
-  unsigned buttons = conduct_.buttons;
-  if (conduct_.nextOnlyWhenInstalled && lastRefreshResult() <= 0) buttons &= ~PSWIZB_NEXT;
-  setSheetButtons(buttons, conduct_.cancelCaption);
+  if (conduct_.buttons) setSheetButtons(*conduct_.buttons, conduct_.cancelCaption);
+  return result;
+}
+
+int lvDComponentPage::postButtonsByHealth(const char* healthyCaption, const char* unhealthyCaption) {
+  const int result = batch().refreshStates(componentTable);
+  if (result > 0)
+    setSheetButtons(PSWIZB_BACK | PSWIZB_NEXT, healthyCaption);
+  else
+    setSheetButtons(PSWIZB_BACK, unhealthyCaption);
   return result;
 }
 

@@ -3,6 +3,7 @@
 // rows in the wizard's list, the strings the rows report into, the body that
 // shows them, when the page is passed over, and what activation does to the
 // sheet's buttons. A page adds its template id, its layout and its texts.
+#include <optional>
 #include <vector>
 
 #include "components/wizard_pages.h"
@@ -13,11 +14,10 @@
 namespace lv {
 
 struct PageConduct {
-  unsigned buttons = PSWIZB_BACK | PSWIZB_NEXT;  // SetWizardButtons on activation
-  const char* cancelCaption = nullptr;           // null: the caption stays as it is
-  // Status pages: Next only while every component of the page is installed
-  // and healthy.
-  bool nextOnlyWhenInstalled = false;
+  // SetWizardButtons on activation; none for a page that sets them from the
+  // health of its components.
+  std::optional<unsigned> buttons = PSWIZB_BACK | PSWIZB_NEXT;
+  const char* cancelCaption = nullptr;  // null: the caption stays as it is
   // Passed over by Back/Next when every component of the page is installed
   // and healthy.
   bool skippedWhenInstalled = false;
@@ -38,6 +38,11 @@ class lvDComponentPage : public lvDPropertyPageBase {
 
  protected:
   ComponentPageBody& body() { return body_; }
+  // refreshStates of the table; Back and Next with `healthyCaption` when
+  // every component is installed and healthy, Back alone with
+  // `unhealthyCaption` otherwise (a null caption stays as it is). Returns
+  // the refresh result.
+  int postButtonsByHealth(const char* healthyCaption, const char* unhealthyCaption);
   // Row i of the page's rows reports into rowSinks()[i].
   const std::vector<RowSinks>& rowSinks() const { return rowSinks_; }
 

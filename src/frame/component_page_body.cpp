@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "components/component_states.h"
 #include "frame/dialog_units.h"
 #include "frame/property_page_base.h"
 
@@ -121,12 +122,13 @@ void ComponentPageBody::addRow(const RowControlIds& ids, const RowSinks& sinks, 
   row.state = makeLabel(*sinks.stateText, ids.state, QRect(x, labelTop, stateWidth, kLabelHeight));
   x += stateWidth + kColumnGap;
   row.action = makeLabel(*sinks.actionText, ids.action, QRect(x, labelTop, actionWidth, kLabelHeight));
-  rows_.push_back(row);
 
   const int buttonTop = y_ + (kRowHeight - kButtonHeight) / 2;
-  if (install.id) makeButton(install, QRect(buttonsLeft, buttonTop, kButtonWidth, kButtonHeight));
+  if (install.id) row.install = makeButton(install, QRect(buttonsLeft, buttonTop, kButtonWidth, kButtonHeight));
   if (uninstall.id)
-    makeButton(uninstall, QRect(buttonsLeft + kButtonWidth + kColumnGap, buttonTop, kButtonWidth, kButtonHeight));
+    row.uninstall = makeButton(
+        uninstall, QRect(buttonsLeft + kButtonWidth + kColumnGap, buttonTop, kButtonWidth, kButtonHeight));
+  rows_.push_back(row);
   y_ += kRowHeight;
 }
 
@@ -172,6 +174,29 @@ void ComponentPageBody::refresh() {
     show(row.name, *row.sinks.nameText);
     show(row.state, *row.sinks.stateText);
     show(row.action, *row.sinks.actionText);
+  }
+}
+
+void ComponentPageBody::onClicked(QPushButton* Row::*button, const std::function<void(int row)>& handler) {
+  for (size_t i = 0; i < rows_.size(); ++i) {
+    if (QPushButton* b = rows_[i].*button)
+      QObject::connect(b, &QPushButton::clicked, &page_, [handler, row = static_cast<int>(i)] { handler(row); });
+  }
+}
+
+void ComponentPageBody::onInstallClicked(const std::function<void(int row)>& handler) {
+  onClicked(&Row::install, handler);
+}
+
+void ComponentPageBody::onUninstallClicked(const std::function<void(int row)>& handler) {
+  onClicked(&Row::uninstall, handler);
+}
+
+void ComponentPageBody::enableRowButtons() {
+  for (const Row& row : rows_) {
+    const std::string& state = *row.sinks.stateText;
+    if (row.install) row.install->setEnabled(state != state_text::kInstalled);
+    if (row.uninstall) row.uninstall->setEnabled(state != state_text::kNotInstalled);
   }
 }
 

@@ -5,6 +5,7 @@
 // bottom the page's last line beside the download button. The labels of a
 // row show the strings its record reports into.
 #include <QRect>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -72,13 +73,25 @@ class ComponentPageBody {
   // Copies every row's strings into its labels.
   void refresh();
 
+  // Calls `handler` with the row's index when that row's Install (or
+  // Uninstall) button is clicked.
+  void onInstallClicked(const std::function<void(int row)>& handler);
+  void onUninstallClicked(const std::function<void(int row)>& handler);
+  // A row's Install button is offered while its state is not "Installed", its
+  // Uninstall button while it is not "Not Installed" (exact texts).
+  void enableRowButtons();
+
  private:
   struct Row {
     RowSinks sinks;
     QLabel* name;
     QLabel* state;
     QLabel* action;
+    QPushButton* install = nullptr;
+    QPushButton* uninstall = nullptr;
   };
+
+  void onClicked(QPushButton* Row::*button, const std::function<void(int row)>& handler);
 
   void beginGroup(const char* caption);
   void endGroup();

@@ -25,6 +25,7 @@
 #include "pages/optional/install_extensions.h"
 #include "pages/optional/install_modules.h"
 #include "pages/optional/install_utilities.h"
+#include "page_checks.h"
 #include "support/test_support.h"
 
 using namespace lv;
@@ -219,25 +220,10 @@ TEST(PageRows, FixedTextsAndButtonsStandInTheBodyWithoutOverlapping) {
       ASSERT_NE(label, nullptr) << id;
       EXPECT_EQ(label->text().toStdString(), text) << id;
     }
-    std::vector<std::string> shown;
-    for (QLabel* l : page->findChildren<QLabel*>()) shown.push_back(l->text().toStdString());
-    for (QGroupBox* g : page->findChildren<QGroupBox*>()) shown.push_back(g->title().toStdString());
+    const auto shown = test::shownTexts(*page);
     for (const std::string& text : c.texts)
       EXPECT_NE(std::find(shown.begin(), shown.end(), text), shown.end()) << text;
-
-    // Every control of the body lies right of the side strip and below the
-    // banner, inside the page, and no two of them share a pixel.
-    const QRect body(kSideStripWidth, kBannerHeight, page->width() - kSideStripWidth, page->height() - kBannerHeight);
-    std::vector<QWidget*> controls;
-    for (QWidget* child : page->findChildren<QWidget*>()) {
-      if (child == page->bannerHeader() || child == page->sideHeader() || child->parentWidget() != page.get()) continue;
-      EXPECT_TRUE(body.contains(child->geometry())) << child->objectName().toStdString();
-      if (!qobject_cast<QGroupBox*>(child)) controls.push_back(child);
-    }
-    for (size_t i = 0; i < controls.size(); ++i)
-      for (size_t j = i + 1; j < controls.size(); ++j)
-        EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
-            << controls[i]->objectName().toStdString() << " / " << controls[j]->objectName().toStdString();
+    test::expectControlsInTheBodyApart(*page);
   }
 }
 

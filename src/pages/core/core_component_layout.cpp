@@ -23,7 +23,7 @@ constexpr PageButton kDownload = {1106, kDownloadInstallablesCaption};
 
 }  // namespace
 
-void layoutCoreComponentBody(ComponentPageBody& body, const std::vector<RowSinks>& sinks, const char* heading,
+QLabel* layoutCoreComponentBody(ComponentPageBody& body, const std::vector<RowSinks>& sinks, const char* heading,
                              bool withInstall, const std::string& bottomLine, int bottomLineId) {
   for (const char* line : kIntroLines) body.addText(line);
   body.addHeading(heading);
@@ -31,7 +31,7 @@ void layoutCoreComponentBody(ComponentPageBody& body, const std::vector<RowSinks
     body.addRows(kPageRows, sinks);
   else
     body.addRows(kStatusPageRows, sinks);
-  body.addBottom(bottomLine, bottomLineId, kDownload);
+  return body.addBottom(bottomLine, bottomLineId, kDownload);
 }
 
 }  // namespace lv

@@ -11,8 +11,9 @@ namespace lv {
 
 // The introductory lines, `heading`, the two rows (with Install buttons only
 // when `withInstall`) and, at the bottom, `bottomLine` (control
-// `bottomLineId`, 0 for a fixed text) beside "Download Installables".
-void layoutCoreComponentBody(ComponentPageBody& body, const std::vector<RowSinks>& sinks, const char* heading,
+// `bottomLineId`, 0 for a fixed text) beside "Download Installables";
+// returns the bottom line.
+QLabel* layoutCoreComponentBody(ComponentPageBody& body, const std::vector<RowSinks>& sinks, const char* heading,
                              bool withInstall, const std::string& bottomLine, int bottomLineId);
 
 }  // namespace lv

@@ -19,6 +19,37 @@ lvDInstallCoreComponentsSoftware::lvDInstallCoreComponentsSoftware(AppContext& c
 
 void lvDInstallCoreComponentsSoftware::initControls() {
   layoutCoreComponentBody(body(), rowSinks(), kHeading, true, kBottomLine, 0);
+  body().onInstallClicked([this](int row) {
+    runInstallRange(row, row);
+    updateWizardButtons();
+  });
+  body().onUninstallClicked([this](int row) {
+    runUninstallRange(row, row);
+    updateWizardButtons();
+  });
+}
+
+bool lvDInstallCoreComponentsSoftware::OnSetActive() {
+  const bool result = lvDComponentPage::OnSetActive();
+  updateWizardButtons();
+  return result;
+}
+
+void lvDInstallCoreComponentsSoftware::updateWizardButtons() { postButtonsByHealth(kCaptionFinish, kCaptionCancel); }
+
+void lvDInstallCoreComponentsSoftware::refreshPageDisplay() {
+  lvDComponentPage::refreshPageDisplay();
+  body().enableRowButtons();
+}
+
+int lvDInstallCoreComponentsSoftware::OnWizardNext() {
+  offerDataImport();
+  return lvDComponentPage::OnWizardNext();
+}
+
+void lvDInstallCoreComponentsSoftware::offerDataImport() {
+  // The import of an older version's data is offered here once its dialog
+  // joins the wizard.
 }
 
 }  // namespace lv

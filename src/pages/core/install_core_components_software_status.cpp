@@ -7,15 +7,22 @@ namespace lv {
 namespace {
 
 constexpr const char* kHeading = "Core Components Installation Status";
+constexpr StatusTexts kStatusTexts = {
+    "Core components are installed successfully. Please click on the 'Next' button to proceed, or on the "
+    "'Finish' button to complete the installation.",
+    "Core components are not installed successfully. Please click on the 'Back' button to try again",
+    kCaptionFinish,
+};
 
 }  // namespace
 
 lvDInstallCoreComponentsSoftwareStatus::lvDInstallCoreComponentsSoftwareStatus(AppContext& context)
-    : lvDComponentPage(context, kTemplateId, WizardPageId::CoreComponentsStatus,
-                       {.buttons = PSWIZB_BACK | PSWIZB_NEXT, .cancelCaption = kCaptionCancel, .nextOnlyWhenInstalled = true, .skippedWhenInstalled = true, .hiddenInExtensionsOnly = true}) {}
+    : lvDComponentStatusPage(context, kTemplateId, WizardPageId::CoreComponentsStatus,
+                             {.buttons = std::nullopt, .skippedWhenInstalled = true, .hiddenInExtensionsOnly = true},
+                             kStatusTexts) {}
 
-void lvDInstallCoreComponentsSoftwareStatus::initControls() {
-  layoutCoreComponentBody(body(), rowSinks(), kHeading, false, "", kStatusMessageId);
+QLabel* lvDInstallCoreComponentsSoftwareStatus::layoutBody() {
+  return layoutCoreComponentBody(body(), rowSinks(), kHeading, false, "", kStatusMessageId);
 }
 
 }  // namespace lv

@@ -1,17 +1,16 @@
 #pragma once
-#include "frame/component_page.h"
+#include "pages/core/component_status_page.h"
 
 namespace lv {
 
-class lvDInstallCoreComponentsSoftwareStatus : public lvDComponentPage {
+class lvDInstallCoreComponentsSoftwareStatus : public lvDComponentStatusPage {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 139;
-  static constexpr int kStatusMessageId = 1007;
   explicit lvDInstallCoreComponentsSoftwareStatus(AppContext& context);
 
  protected:
-  void initControls() override;
+  QLabel* layoutBody() override;
 };
 
 }  // namespace lv

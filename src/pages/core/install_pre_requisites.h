@@ -9,6 +9,11 @@ class lvDInstallPreRequisites : public lvDComponentPage {
   static constexpr int kTemplateId = 136;
   explicit lvDInstallPreRequisites(AppContext& context);
 
+  // Installs every missing prerequisite, then moves on whatever came of it:
+  // the status page tells the outcome.
+  int OnWizardNext() override;
+  void refreshPageDisplay() override;
+
  protected:
   void initControls() override;
 };

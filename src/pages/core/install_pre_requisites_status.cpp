@@ -4,12 +4,21 @@
 
 namespace lv {
 
-lvDInstallPreRequisitesStatus::lvDInstallPreRequisitesStatus(AppContext& context)
-    : lvDComponentPage(context, kTemplateId, WizardPageId::PrerequisitesStatus,
-                       {.buttons = PSWIZB_BACK | PSWIZB_NEXT, .cancelCaption = kCaptionCancel, .nextOnlyWhenInstalled = true}) {}
+namespace {
 
-void lvDInstallPreRequisitesStatus::initControls() {
-  layoutPrerequisiteBody(body(), rowSinks(), "", kStatusMessageId);
+constexpr StatusTexts kStatusTexts = {
+    "Please click on the 'Next' button to proceed",
+    "Pre-requisites are not installed successfully. Please click on the 'Back' button to try again",
+};
+
+}  // namespace
+
+lvDInstallPreRequisitesStatus::lvDInstallPreRequisitesStatus(AppContext& context)
+    : lvDComponentStatusPage(context, kTemplateId, WizardPageId::PrerequisitesStatus, {.buttons = std::nullopt},
+                             kStatusTexts) {}
+
+QLabel* lvDInstallPreRequisitesStatus::layoutBody() {
+  return layoutPrerequisiteBody(body(), rowSinks(), "", kStatusMessageId);
 }
 
 }  // namespace lv

@@ -1,17 +1,16 @@
 #pragma once
-#include "frame/component_page.h"
+#include "pages/core/component_status_page.h"
 
 namespace lv {
 
-class lvDInstallPreRequisitesStatus : public lvDComponentPage {
+class lvDInstallPreRequisitesStatus : public lvDComponentStatusPage {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 137;
-  static constexpr int kStatusMessageId = 1007;
   explicit lvDInstallPreRequisitesStatus(AppContext& context);
 
  protected:
-  void initControls() override;
+  QLabel* layoutBody() override;
 };
 
 }  // namespace lv

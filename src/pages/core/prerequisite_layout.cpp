@@ -17,11 +17,11 @@ constexpr PageButton kDownload = {1036, kDownloadInstallablesCaption};
 
 }  // namespace
 
-void layoutPrerequisiteBody(ComponentPageBody& body, const std::vector<RowSinks>& sinks,
+QLabel* layoutPrerequisiteBody(ComponentPageBody& body, const std::vector<RowSinks>& sinks,
                             const std::string& bottomLine, int bottomLineId) {
   body.addHeading(kHeading);
   body.addRows(kPageRows, sinks);
-  body.addBottom(bottomLine, bottomLineId, kDownload);
+  return body.addBottom(bottomLine, bottomLineId, kDownload);
 }
 
 }  // namespace lv

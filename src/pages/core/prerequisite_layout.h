@@ -10,8 +10,9 @@
 namespace lv {
 
 // The heading, the four rows and, at the bottom, `bottomLine` (control
-// `bottomLineId`, 0 for a fixed text) beside "Download Installables".
-void layoutPrerequisiteBody(ComponentPageBody& body, const std::vector<RowSinks>& sinks,
+// `bottomLineId`, 0 for a fixed text) beside "Download Installables";
+// returns the bottom line.
+QLabel* layoutPrerequisiteBody(ComponentPageBody& body, const std::vector<RowSinks>& sinks,
                             const std::string& bottomLine, int bottomLineId);
 
 }  // namespace lv
