@@ -77,8 +77,8 @@ ExitStatus runOnNamed(AppContext& context, const CommandLine& commandLine, const
   }
   RecordSelection selection;
   selection.fill(context, rows);
-  const int ran =
-      runBatch(context, commandLine, selection.table, [&](BatchOperations& batch) { return run(batch, selection.table); });
+  const int ran = runBatch(context, commandLine, selection.table,
+                           [&](BatchOperations& batch) { return run(batch, selection.table); });
   return report(selection.table, wanted, ran);
 }
 

@@ -77,6 +77,23 @@ bool CUnzipper::extractArchive(platform::Files& files, std::string_view archive,
   return ok;
 }
 
+bool CUnzipper::verifyArchive(platform::Files& files, std::string_view archive) {
+  CUnzipper unzipper(files);
+  if (!unzipper.openArchive(archive) || !unzipper.checkEntries({}) || !unzipper.moveToFirstEntry()) return false;
+  while (true) {
+    ZipEntryInfo info;
+    if (!unzipper.readEntryInfo(info)) return false;
+    if (!info.isFolder && !info.name.ends_with('\\')) {
+      if (unzOpenCurrentFile(handle(unzipper.archive_)) != UNZ_OK) return false;
+      const bool whole = unzipper.copyCurrentEntry(nullptr, info, info.name);
+      if (unzCloseCurrentFile(handle(unzipper.archive_)) != UNZ_OK || !whole) return false;
+    }
+    const int next = unzGoToNextFile(handle(unzipper.archive_));
+    if (next == UNZ_END_OF_LIST_OF_FILE) return true;
+    if (next != UNZ_OK) return false;
+  }
+}
+
 bool CUnzipper::openArchive(std::string_view path) {
   closeArchive();
   if (path.empty()) return false;
@@ -150,6 +167,7 @@ bool CUnzipper::checkEntries(std::string_view folder) {
     failure_ = format(kArchiveRatioRefused, archivePath_, megabytes(compressed), megabytes(declared));
     return false;
   }
+  if (folder.empty()) return true;
   // The staging folder is on the destination's disk, and replaced files give
   // their space back only once the new ones are in place.
   const auto space = platform::getDiskFreeSpaceEx(files_, folder);
@@ -223,7 +241,7 @@ bool CUnzipper::extractEntry(std::string_view folder, std::string_view shownFold
     failure_ = format(kArchiveEntryDamaged, shown, archivePath_);
     return false;
   }
-  bool copied = copyCurrentEntry(file, info, shown);
+  bool copied = copyCurrentEntry(&file, info, shown);
   if (!file.close() && copied) {
     failure_ = notWritten(shown);
     copied = false;
@@ -238,7 +256,7 @@ bool CUnzipper::extractEntry(std::string_view folder, std::string_view shownFold
   return copied;
 }
 
-bool CUnzipper::copyCurrentEntry(platform::FileHandle& file, const ZipEntryInfo& info, const std::string& shown) {
+bool CUnzipper::copyCurrentEntry(platform::FileHandle* file, const ZipEntryInfo& info, const std::string& shown) {
   std::uint64_t written = 0;
   while (true) {
     const int n = unzReadCurrentFile(handle(archive_), buffer_.data(), static_cast<unsigned>(buffer_.size()));
@@ -254,7 +272,7 @@ bool CUnzipper::copyCurrentEntry(platform::FileHandle& file, const ZipEntryInfo&
       failure_ = format(kArchiveEntryOversized, shown, archivePath_);
       return false;
     }
-    if (!file.write(buffer_.data(), static_cast<std::size_t>(n))) {
+    if (file && !file->write(buffer_.data(), static_cast<std::size_t>(n))) {
       failure_ = notWritten(shown);
       return false;
     }

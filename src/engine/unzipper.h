@@ -55,6 +55,10 @@ class CUnzipper {
   static bool extractArchive(platform::Files& files, std::string_view archive, std::string_view folder,
                              std::string* reason = nullptr);
 
+  // Reads the whole archive without writing: true when every entry is
+  // acceptable and whole, as an extraction would find it.
+  static bool verifyArchive(platform::Files& files, std::string_view archive);
+
   bool openArchive(std::string_view path);
   void closeArchive();
   // All or nothing, through a staging folder (see above).
@@ -79,6 +83,7 @@ class CUnzipper {
  private:
   // Reads every entry's header: refuses unsafe names and archives that
   // cannot fit or would unpack absurdly, before anything is written.
+  // Without a folder, the free space is not asked.
   bool checkEntries(std::string_view folder);
   // Refuses (with the reason) a link, an overlong name, or a name that would
   // land outside the destination.
@@ -86,7 +91,8 @@ class CUnzipper {
   bool stageAndMove(std::string_view folder);
   // The current entry into `folder`; messages name it below `shownFolder`.
   bool extractEntry(std::string_view folder, std::string_view shownFolder);
-  bool copyCurrentEntry(platform::FileHandle& file, const ZipEntryInfo& info, const std::string& shown);
+  // Into `file`, or only read and checked without one.
+  bool copyCurrentEntry(platform::FileHandle* file, const ZipEntryInfo& info, const std::string& shown);
   void removeMadeFolders();
 
   platform::Files& files_;
@@ -102,15 +108,15 @@ inline constexpr const char* kArchiveNeedsMoreSpace =
     "Error: Not enough free disk space to extract the archive '%s'. Its files need %s, but only %s are free in "
     "'%s'. Please free some disk space and try again.";
 inline constexpr const char* kArchiveRatioRefused =
-    "Error: The archive '%s' is refused: its %s of data would unpack to %s. Please download it again.";
+    "Error: The archive '%s' is refused: its %s of data would unpack to %s.";
 inline constexpr const char* kArchiveEntryRefused =
     "Error: The archive '%s' is refused: its entry '%s' would be written outside the folder '%s'.";
 inline constexpr const char* kArchiveEntryUnusable =
     "Error: The archive '%s' is refused: its entry '%s' is a link or its name is too long.";
 inline constexpr const char* kArchiveEntryDamaged =
-    "Error: The file '%s' in the archive '%s' is damaged. Please download it again.";
+    "Error: The file '%s' in the archive '%s' is damaged. Please try again.";
 inline constexpr const char* kArchiveEntryOversized =
-    "Error: The file '%s' in the archive '%s' holds more data than the archive declares. Please download it again.";
+    "Error: The file '%s' in the archive '%s' holds more data than the archive declares. Please try again.";
 inline constexpr const char* kFileNotWritten = "Error: Unable to write the file '%s'. Please try again.";
 inline constexpr const char* kFileNotWrittenDiskFull =
     "Error: Unable to write the file '%s': the disk is full. Please free some disk space and try again.";

@@ -216,7 +216,8 @@ TEST(ComponentCommands, RepairRemovesABrokenPythonAndInstallsItAgain) {
 
 // An archive component whose archive fails, each time after files that
 // would satisfy its probe: the command fails, says why, and the machine holds
-// nothing new. The disk runs full on a small file system where the test may
+// nothing new; a damaged archive leaves the cache, so that the next try
+// fetches it again, while one that met a full disk stays. The disk runs full on a small file system where the test may
 // mount one; the free space the platform reads stands in for it elsewhere.
 TEST(ComponentCommands, AFailedArchiveFailsTheInstallAndLeavesNothing) {
   Commands c;
@@ -248,8 +249,9 @@ TEST(ComponentCommands, AFailedArchiveFailsTheInstallAndLeavesNothing) {
     std::function<void()> damage = [] {};
   } cases[] = {
       {"refused entry last", with(ippItems(100), {"../escaped.dll", "x"}), "would be written outside"},
-      {"check sum does not match", with(ippItems(100), {"last.dll", marker, test::dosDateTime(2020, 1, 1, 0, 0, 0), 0, 0, true}),
-       "is damaged", false, std::nullopt,
+      {"check sum does not match",
+       with(ippItems(100), {"last.dll", marker, test::dosDateTime(2020, 1, 1, 0, 0, 0), 0, 0, true}), "is damaged",
+       false, std::nullopt,
        [&] {
          std::string bytes = test::readFile(archive);
          bytes[bytes.find(marker)] = 'X';
@@ -290,6 +292,8 @@ TEST(ComponentCommands, AFailedArchiveFailsTheInstallAndLeavesNothing) {
     EXPECT_EQ(test::treeSnapshot(c.host("C:\\")), before);
     EXPECT_TRUE(has(run.err, k.reason)) << run.err;
     EXPECT_TRUE(has(run.err, "Error: Unable to extract the IPP module files. Please try again.")) << run.err;
+    const ComponentRecord record = c.record(ipp);
+    EXPECT_EQ(c.exists(record.downloadFolder + "\\" + record.fileName), k.smallDisk);
   }
 }
 

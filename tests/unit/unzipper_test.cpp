@@ -160,6 +160,7 @@ TEST_F(Unzipper, AFailingArchiveLeavesNothingNewBehind) {
     std::optional<std::string> freeSpace = std::nullopt;
     std::uint64_t fileSizeLimit = 0;
     bool intoExistingOnly = false;  // the case needs the destination's old files
+    bool sound = false;             // the archive itself is whole
   };
   const Case cases[] = {
       {"climbs out with .., last", {{"../escaped.txt", "3"}}, "would be written outside the folder"},
@@ -183,14 +184,15 @@ TEST_F(Unzipper, AFailingArchiveLeavesNothingNewBehind) {
       {"data longer than declared", {lying("long.bin", big, 1000)}, "long.bin' in the archive"},
       {"bomb: 1 KB that declares 2 GB", {lying("bomb.bin", std::string(1024, '\0'), 2ull << 30)},
        "would unpack to 2048.0 MB"},
-      {"declared sizes above the free space", {{"big.bin", big}}, "Not enough free disk space", [] {}, "100000"},
+      {"declared sizes above the free space", {{"big.bin", big}}, "Not enough free disk space", [] {}, "100000", 0,
+       false, true},
       {"disk full while writing", {{"big.bin", big}}, "Unable to write the file '{out}\\big.bin'", [] {},
-       std::nullopt, 64 * 1024},
+       std::nullopt, 64 * 1024, false, true},
       {"read-only file in the way", {{"old.txt", "new"}}, "Unable to replace 'C:\\Out\\old.txt'",
        [&] { ASSERT_TRUE(files.setAttributes("C:\\Out\\old.txt", win::FILE_ATTRIBUTE_READONLY)); }, std::nullopt, 0,
-       true},
+       true, true},
       {"folder in the way", {{"sub/x.txt", "x"}, {"old.txt/y.txt", "y"}}, "Unable to replace 'C:\\Out\\old.txt'",
-       [] {}, std::nullopt, 0, true},
+       [] {}, std::nullopt, 0, true, true},
       {"truncated archive", {{"four.txt", big}}, "",
        [&] { fs::resize_file(archive, fs::file_size(archive) / 2); }},
   };
@@ -229,6 +231,8 @@ TEST_F(Unzipper, AFailingArchiveLeavesNothingNewBehind) {
       if (c.reason.empty()) {
         EXPECT_EQ(reason, "");
       }
+      // Read through without writing, only a damaged or refused archive fails.
+      EXPECT_EQ(CUnzipper::verifyArchive(files, archive.string()), c.sound);
       files.setAttributes("C:\\Out\\old.txt", 0);
     }
   }
@@ -240,7 +244,8 @@ TEST_F(Unzipper, ASuccessfulArchiveReplacesItsFilesAndLeavesTheRest) {
   ASSERT_TRUE(files.createDirectories("C:\\Out\\D"));
   ASSERT_TRUE(files.writeFile("C:\\Out\\ONE.TXT", "old one"));
   ASSERT_TRUE(files.writeFile("C:\\Out\\D\\kept.txt", "kept"));
-  ASSERT_TRUE(test::writeZip(archive, {{"one.txt", "1"}, test::zipFolder("d/"), {"d/two.txt", "2"}, test::zipFolder("e/")}));
+  ASSERT_TRUE(test::writeZip(archive,
+                             {{"one.txt", "1"}, test::zipFolder("d/"), {"d/two.txt", "2"}, test::zipFolder("e/")}));
   const auto driveBefore = test::treeSnapshot(files.hostPath("C:\\"));
   std::string reason = "unchanged";
   ASSERT_TRUE(CUnzipper::extractArchive(files, archive.string(), "C:\\Out", &reason));
