@@ -1,6 +1,7 @@
 // Zip archives as the download cache holds them, extracted by CUnzipper into
 // a folder of the machine. Whatever the archive says, nothing may appear
-// outside that folder and no link may appear inside it.
+// outside that folder (its staging folder included) and no link may appear
+// inside it; an archive that fails leaves not even the folder.
 #include <filesystem>
 #include <set>
 #include <string>
@@ -42,7 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::writeInput("input.zip", data, size);
   const auto before = listTree(fuzz::scratch(), out);
 
-  CUnzipper::extractArchive(files, archive.string(), kDestination);
+  std::string reason;
+  const bool extracted = CUnzipper::extractArchive(files, archive.string(), kDestination, &reason);
+  if (!extracted && fs::exists(out)) fuzz::fail("a failed archive left its destination behind: " + reason);
 
   // The archive may have made the destination's own parents, nothing else.
   for (const auto& path : listTree(fuzz::scratch(), out)) {

@@ -84,8 +84,14 @@ bool ComponentInstaller::installFromArchive(const ComponentRecord& record) {
   return !archive || unpackIntoRuntime(record, *archive);
 }
 
-void ComponentInstaller::createFolder(const std::string& folder) {
-  if (!fileExists(context_.files(), folder)) context_.files().createDirectory(folder);
+bool ComponentInstaller::createFolder(const std::string& folder) {
+  return !fileExists(context_.files(), folder) && context_.files().createDirectory(folder);
+}
+
+void ComponentInstaller::reportExtractFailure(const std::string& reason, const char* extractError) {
+  // Why, when the unpacker can tell, then the component's own message.
+  if (!reason.empty()) context_.messageBox(reason, win::MB_OK);
+  context_.messageBox(extractError, win::MB_OK);
 }
 
 bool ComponentInstaller::unpackIntoRuntime(const ComponentRecord& record, const Archive& archive) {
@@ -102,15 +108,19 @@ bool ComponentInstaller::unpackIntoRuntime(const ComponentRecord& record, const 
     context_.messageBox(archive.extractError, win::MB_OK);
     return false;
   }
-  if (archive.createTarget) createFolder(target);
+  const bool made = archive.createTarget && createFolder(target);
   bool unpacked = false;
+  std::string reason;
   {
     std::unique_ptr<WaitNotice> wait;
     if (archive.waitNotice) wait = context_.ui().showPleaseWait();
-    unpacked = CUnzipper::extractArchive(files, file, target);
+    unpacked = CUnzipper::extractArchive(files, file, target, &reason);
   }
   if (!unpacked) {
-    context_.messageBox(archive.extractError, win::MB_OK);
+    // A failed archive leaves nothing new, not even an empty folder that a
+    // probe would take for a module.
+    if (made) files.removeDirectory(target);
+    reportExtractFailure(reason, archive.extractError);
     return false;
   }
   return !archive.pathFolder || appendToSystemPath(runtime + archive.pathFolder);
@@ -129,11 +139,14 @@ bool ComponentInstaller::installController(const ComponentRecord& record) {
     return false;
   }
   const std::string vendor = format("%s\\%s", programFiles, std::string(kControllerVendorFolder));
-  createFolder(vendor);
+  const bool madeVendor = createFolder(vendor);
   const std::string controller = format("%s\\%s", vendor, std::string(kControllerFolder));
-  createFolder(controller);
-  if (!CUnzipper::extractArchive(files, file, controller)) {
-    context_.messageBox(kControllerExtractError, win::MB_OK);
+  const bool madeController = createFolder(controller);
+  std::string reason;
+  if (!CUnzipper::extractArchive(files, file, controller, &reason)) {
+    if (madeController) files.removeDirectory(controller);
+    if (madeVendor) files.removeDirectory(vendor);
+    reportExtractFailure(reason, kControllerExtractError);
     return false;
   }
   if (!writeControllerVersion(controller)) {

@@ -40,8 +40,9 @@ class ComponentInstaller {
   bool unpackIntoRuntime(const ComponentRecord& record, const Archive& archive);
   bool installController(const ComponentRecord& record);
   bool writeControllerVersion(const std::string& controllerFolder);
-  // CreateDirectoryA when the folder is missing.
-  void createFolder(const std::string& folder);
+  void reportExtractFailure(const std::string& reason, const char* extractError);
+  // CreateDirectoryA when the folder is missing; true when it was made here.
+  bool createFolder(const std::string& folder);
 
   AppContext& context_;
   InstallationProbes probes_;
@@ -49,7 +50,6 @@ class ComponentInstaller {
 
 inline constexpr const char* kSystemEnvironmentKey = "System\\CurrentControlSet\\Control\\Session Manager\\Environment";
 inline constexpr const char* kPythonInstallPathKey = "Software\\Python\\PythonCore\\2.6\\InstallPath";
-inline constexpr const char* kCameraDriverFile = "MemCamClient.dll";
 // The controller's folders and shortcut.
 inline constexpr const char* kControllerVendorFolder = "Norvanta AS";
 inline constexpr const char* kControllerFolder = "PX Controller";

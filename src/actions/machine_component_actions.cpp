@@ -95,7 +95,11 @@ void MachineComponentActions::forgetUnusableDownload(const ComponentRecord& reco
   if (!fileExists(files, cached)) return;
   const platform::ProgramKind kind = platform::programKind(files.hostPath(cached));
   bool usable = kind != platform::ProgramKind::Document;
-  if (kind == platform::ProgramKind::Package || ComponentInstaller::isArchiveComponent(record.componentName)) {
+  if (ComponentInstaller::isArchiveComponent(record.componentName)) {
+    // Damaged content would fail every later try just the same; a full
+    // disk is no fault of the archive, which then stays.
+    usable = CUnzipper::verifyArchive(files, cached);
+  } else if (kind == platform::ProgramKind::Package) {
     CUnzipper archive(files);
     usable = archive.openArchive(cached);
     archive.closeArchive();

@@ -33,8 +33,9 @@ class MachineComponentActions : public ComponentActions {
 
  private:
   // A cached file that is no installer or archive at all (an error page a
-  // server sent with status 200, a body cut short) would be taken again by
-  // every later try: after a failed install it is removed.
+  // server sent with status 200, a body cut short), or an archive whose
+  // content is damaged or refused, would be taken again by every later try:
+  // after a failed install it is removed.
   void forgetUnusableDownload(const ComponentRecord& record);
   bool redownload_ = false;
   AppContext& context_;

@@ -35,9 +35,11 @@ bool requiredRows(const char* command, const char* usage, const CommandLine& com
   return namedRows(command, commandLine.arguments, RecordScope::Components, rows);
 }
 
-// Prints every record's state and action; done when each one's state is `wanted`.
-ExitStatus report(const nvInstallManagerBase& table, const char* wanted) {
-  ExitStatus status = ExitStatus::Done;
+// Prints every record's state and action; done when the run itself succeeded
+// (`ran` 1) and each record's state is `wanted`: a failed action whose
+// leftovers satisfy a probe is still a failure.
+ExitStatus report(const nvInstallManagerBase& table, const char* wanted, int ran) {
+  ExitStatus status = ran >= 1 ? ExitStatus::Done : ExitStatus::Failed;
   for (int i = 0; i < table.count(); ++i) {
     const ComponentRecord& r = table.record(i);
     std::printf("%-40s %-18s %s\n", r.componentName.c_str(), r.state().c_str(), r.action().c_str());
@@ -47,17 +49,19 @@ ExitStatus report(const nvInstallManagerBase& table, const char* wanted) {
   return status;
 }
 
-// Runs `body` with the repair question limited, then refreshes the states.
+// Runs `body` with the repair question limited, then refreshes the states;
+// the result is the body's.
 template <typename Body>
-void runBatch(const AppContext& context, const CommandLine& commandLine, nvInstallManagerBase& table, Body body) {
+int runBatch(const AppContext& context, const CommandLine& commandLine, nvInstallManagerBase& table, Body body) {
   AppContext limited = context.withUserInterface(std::make_shared<RepairQuestionLimit>(context.sharedUserInterface()));
   MachineComponentActions actions(limited);
   actions.setRedownload(commandLine.redownload);
   BatchOperations batch(limited, actions);
   // The repair prelude reads the states, as a page shows them on activation.
   batch.refreshStates(table);
-  body(batch);
+  const int result = body(batch);
   batch.refreshStates(table);
+  return result;
 }
 
 // A command on the components named on its command line: `run` over their
@@ -73,8 +77,9 @@ ExitStatus runOnNamed(AppContext& context, const CommandLine& commandLine, const
   }
   RecordSelection selection;
   selection.fill(context, rows);
-  runBatch(context, commandLine, selection.table, [&](BatchOperations& batch) { run(batch, selection.table); });
-  return report(selection.table, wanted);
+  const int ran = runBatch(context, commandLine, selection.table,
+                           [&](BatchOperations& batch) { return run(batch, selection.table); });
+  return report(selection.table, wanted, ran);
 }
 
 constexpr const char* kInstallUsage = "install NAME... [--yes|--no]";
@@ -86,14 +91,14 @@ constexpr const char* kRepairUsage = "repair [NAME...] [--yes|--no]";
 ExitStatus runInstall(AppContext& context, const CommandLine& commandLine) {
   return runOnNamed(context, commandLine, "install", kInstallUsage, state_text::kInstalled,
                     [](BatchOperations& batch, nvInstallManagerBase& table) {
-                      batch.installRange(table, 0, table.count() - 1);
+                      return batch.installRange(table, 0, table.count() - 1);
                     });
 }
 
 ExitStatus runUninstall(AppContext& context, const CommandLine& commandLine) {
   return runOnNamed(context, commandLine, "uninstall", kUninstallUsage, state_text::kNotInstalled,
                     [](BatchOperations& batch, nvInstallManagerBase& table) {
-                      batch.uninstallRange(table, 0, table.count() - 1);
+                      return batch.uninstallRange(table, 0, table.count() - 1);
                     });
 }
 
@@ -112,7 +117,7 @@ ExitStatus runRepair(AppContext& context, const CommandLine& commandLine) {
   // The broken ones are repaired by the install run's repair pass and then
   // installed again; copies report into the same sinks.
   nvInstallManagerBase broken;
-  runBatch(context, commandLine, selection.table, [&](BatchOperations& batch) {
+  const int ran = runBatch(context, commandLine, selection.table, [&](BatchOperations& batch) {
     std::vector<ComponentRecord> records;
     for (int i = 0; i < selection.table.count(); ++i) {
       if (BatchOperations::needsRepair(selection.table.record(i))) records.push_back(selection.table.record(i));
@@ -120,11 +125,11 @@ ExitStatus runRepair(AppContext& context, const CommandLine& commandLine) {
     broken.fill(records);
     if (broken.empty()) {
       std::fprintf(stderr, "No component needs a repair.\n");
-      return;
+      return 1;
     }
-    batch.installRange(broken, 0, broken.count() - 1);
+    return batch.installRange(broken, 0, broken.count() - 1);
   });
-  const ExitStatus status = report(named ? selection.table : broken, state_text::kInstalled);
+  const ExitStatus status = report(named ? selection.table : broken, state_text::kInstalled, ran);
   return broken.empty() ? ExitStatus::NothingToDo : status;
 }
 

@@ -82,9 +82,16 @@ std::vector<std::string> InstallationProbes::controllerFiles() {
           "client\\PXController.RemoteInterfaces.dll"};
 }
 
+bool InstallationProbes::isFile(const std::string& path) const {
+  // A folder of the file's name is no file: a half-made install must not
+  // pass for a complete one.
+  const std::uint32_t attributes = files_.getAttributes(path);
+  return attributes != win::INVALID_FILE_ATTRIBUTES && (attributes & win::FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
 bool InstallationProbes::fileSetComplete(const std::string& folder, const std::vector<std::string>& names) const {
   for (const auto& name : names) {
-    if (!fileExists(files_, format("%s\\%s", folder, name))) return false;
+    if (!isFile(format("%s\\%s", folder, name))) return false;
   }
   return true;
 }
@@ -341,7 +348,12 @@ static Detection detectionFor(const InstallationProbes& p, const std::string& na
       {cn::kIpp,
        {runtimeFolder("IPP924"), {Rule{setIncomplete("IPP924", &InstallationProbes::ippFiles), kIncompleteModule}}}},
       {cn::kVirovoDer, {[setIncomplete] { return !setIncomplete("Python", &InstallationProbes::virovoDerFiles)(); }, {}}},
-      {cn::kCameraDriver, {runtimeFolder("MemCamClient.dll"), {}}},
+      {cn::kCameraDriver,
+       {[&p] {
+          std::string r;
+          return p.runtimeInstallFolder(r) && p.isFile(r + kCameraDriverFile);
+        },
+        {}}},
       {cn::kSentinel, {product(product_code::kSentinel), {nameDiffers(product_code::kSentinel, cn::kSentinel)}}},
       {cn::kRuntime, {product(product_code::kRuntime), {nameDiffers(product_code::kRuntime, cn::kRuntime)}}},
       {cn::kPrismetSdk,

@@ -79,6 +79,8 @@ inline constexpr const char* kUninstallKeyFormat = "SOFTWARE\\Microsoft\\Windows
 inline constexpr const char* kDotNetKey = "SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v2.0.50727";
 inline constexpr const char* kControllerVersionText = "PX Controller 1.0.0.1(3587)";
 inline constexpr const char* kTightVncVersion = "2.5.2.0";
+// The camera driver's one file, in the runtime's folder.
+inline constexpr const char* kCameraDriverFile = "MemCamClient.dll";
 
 class InstallationProbes {
  public:
@@ -119,6 +121,8 @@ class InstallationProbes {
   static std::vector<std::string> controllerFiles();
   // Every file of `names` exists in `folder` (joined with a backslash).
   bool fileSetComplete(const std::string& folder, const std::vector<std::string>& names) const;
+  // A file, not a folder, of that path exists.
+  bool isFile(const std::string& path) const;
   std::string controllerFolder() const;  // empty when Program Files is unknown
   const platform::Machine& machine() const { return machine_; }
   platform::Registry registry() const;

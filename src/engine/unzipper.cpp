@@ -6,6 +6,9 @@
 #include <cstring>
 
 #include "platform/file_time.h"
+#include "platform/last_error.h"
+#include "platform/shell.h"
+#include "platform/staging_folder.h"
 #include "platform/text.h"
 #include "platform/win_types.h"
 
@@ -37,18 +40,58 @@ std::string joinPath(std::string_view folder, std::string_view name) {
 // path given to the machine ("/tmp/app") uses '/', so both count here.
 std::string_view::size_type lastSeparator(std::string_view path) { return path.find_last_of("\\/"); }
 
+// A size as a message shows it.
+std::string megabytes(std::uint64_t bytes) {
+  return format("%.1f MB", static_cast<double>(bytes) / (1024.0 * 1024.0));
+}
+
+// Names from an archive go into a message as printable text only: a
+// terminal must not take part of one for a command.
+std::string printable(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  return out;
+}
+
+// A write that failed, just now: a full disk says so.
+std::string notWritten(const std::string& shown) {
+  return format(platform::lastError() == win::ERROR_DISK_FULL ? kFileNotWrittenDiskFull : kFileNotWritten, shown);
+}
+
 }  // namespace
 
 CUnzipper::CUnzipper(platform::Files& files) : files_(files), buffer_(kCopyBuffer) {}
 
 CUnzipper::~CUnzipper() { closeArchive(); }
 
-bool CUnzipper::extractArchive(platform::Files& files, std::string_view archive, std::string_view folder) {
+bool CUnzipper::extractArchive(platform::Files& files, std::string_view archive, std::string_view folder,
+                               std::string* reason) {
   CUnzipper unzipper(files);
+  if (reason) reason->clear();
   if (!unzipper.openArchive(archive)) return false;
   const bool ok = unzipper.extractAllTo(folder);
   unzipper.closeArchive();
+  if (!ok && reason) *reason = unzipper.failureReason();
   return ok;
+}
+
+bool CUnzipper::verifyArchive(platform::Files& files, std::string_view archive) {
+  CUnzipper unzipper(files);
+  if (!unzipper.openArchive(archive) || !unzipper.checkEntries({}) || !unzipper.moveToFirstEntry()) return false;
+  while (true) {
+    ZipEntryInfo info;
+    if (!unzipper.readEntryInfo(info)) return false;
+    if (!info.isFolder && !info.name.ends_with('\\')) {
+      if (unzOpenCurrentFile(handle(unzipper.archive_)) != UNZ_OK) return false;
+      const bool whole = unzipper.copyCurrentEntry(nullptr, info, info.name);
+      if (unzCloseCurrentFile(handle(unzipper.archive_)) != UNZ_OK || !whole) return false;
+    }
+    const int next = unzGoToNextFile(handle(unzipper.archive_));
+    if (next == UNZ_END_OF_LIST_OF_FILE) return true;
+    if (next != UNZ_OK) return false;
+  }
 }
 
 bool CUnzipper::openArchive(std::string_view path) {
@@ -57,6 +100,7 @@ bool CUnzipper::openArchive(std::string_view path) {
   // The machine's mapping also makes a relative path absolute.
   const std::string host = files_.hostPath(path).string();
   archive_ = unzOpen64(host.c_str());
+  if (archive_) archivePath_ = platform::userVisiblePath(path);
   return archive_ != nullptr;
 }
 
@@ -68,66 +112,186 @@ void CUnzipper::closeArchive() {
 }
 
 bool CUnzipper::extractAllTo(std::string_view folder) {
+  failure_.clear();
   if (!archive_ || folder.empty()) return false;
-  if (!ensureFolder(folder)) return false;
-  unz_global_info global;
-  if (unzGetGlobalInfo(handle(archive_), &global) != UNZ_OK || global.number_entry == 0) return false;
+  madeFolders_.clear();
+  if (!ensureFolder(folder)) {
+    removeMadeFolders();
+    return false;
+  }
+  // Only the destination's own folders are undone; those of the entries
+  // live in the staging folder.
+  std::vector<std::string> destinationFolders = std::move(madeFolders_);
+  madeFolders_.clear();
+  const bool ok = stageAndMove(folder);
+  madeFolders_ = std::move(destinationFolders);
+  if (!ok) removeMadeFolders();
+  madeFolders_.clear();
+  return ok;
+}
+
+void CUnzipper::removeMadeFolders() {
+  // Last made first; a folder that something else filled meanwhile stays.
+  for (auto it = madeFolders_.rbegin(); it != madeFolders_.rend(); ++it) files_.removeDirectory(*it);
+  madeFolders_.clear();
+}
+
+bool CUnzipper::acceptEntry(const ZipEntryInfo& info, std::string_view shownFolder) {
+  if (info.nameTooLong || info.isLink) {
+    failure_ = format(kArchiveEntryUnusable, archivePath_, printable(info.name));
+    return false;
+  }
+  if (!isSafeEntryName(info.name)) {
+    failure_ = format(kArchiveEntryRefused, archivePath_, printable(info.name), platform::userVisiblePath(shownFolder));
+    return false;
+  }
+  return true;
+}
+
+bool CUnzipper::checkEntries(std::string_view folder) {
+  std::uint64_t declared = 0;
+  std::uint64_t compressed = 0;
   if (!moveToFirstEntry()) return false;
   while (true) {
-    if (!extractCurrentEntry(folder)) return false;
-    // The end of the list is success; a damaged directory after the current
-    // entry is not.
+    ZipEntryInfo info;
+    if (!readEntryInfo(info)) return false;
+    if (!acceptEntry(info, folder)) return false;
+    declared += info.uncompressedSize;
+    compressed += info.compressedSize;
+    // The end of the list is the end; a damaged directory is a failure.
     const int next = unzGoToNextFile(handle(archive_));
-    if (next == UNZ_END_OF_LIST_OF_FILE) return true;
+    if (next == UNZ_END_OF_LIST_OF_FILE) break;
     if (next != UNZ_OK) return false;
   }
+  if (declared > kRatioFloor && declared / kMaxRatio > compressed) {
+    failure_ = format(kArchiveRatioRefused, archivePath_, megabytes(compressed), megabytes(declared));
+    return false;
+  }
+  if (folder.empty()) return true;
+  // The staging folder is on the destination's disk, and replaced files give
+  // their space back only once the new ones are in place.
+  const auto space = platform::getDiskFreeSpaceEx(files_, folder);
+  if (space && declared > space->freeBytesAvailable) {
+    failure_ = format(kArchiveNeedsMoreSpace, archivePath_, megabytes(declared), megabytes(space->freeBytesAvailable),
+                      platform::userVisiblePath(folder));
+    return false;
+  }
+  return true;
+}
+
+bool CUnzipper::stageAndMove(std::string_view folder) {
+  unz_global_info64 global;
+  if (unzGetGlobalInfo64(handle(archive_), &global) != UNZ_OK || global.number_entry == 0) return false;
+  if (!checkEntries(folder)) return false;
+  platform::StagingFolder staging(files_, folder);
+  if (!staging.valid()) {
+    failure_ = format(kFolderNotWritten, platform::userVisiblePath(folder));
+    return false;
+  }
+  if (!moveToFirstEntry()) return false;
+  while (true) {
+    if (!extractEntry(staging.path(), folder)) return false;
+    const int next = unzGoToNextFile(handle(archive_));
+    if (next == UNZ_END_OF_LIST_OF_FILE) break;
+    if (next != UNZ_OK) return false;
+  }
+  std::string blocked;
+  if (!staging.commit(blocked)) {
+    failure_ = format(kFileNotReplaced, platform::userVisiblePath(blocked));
+    return false;
+  }
+  return true;
 }
 
 bool CUnzipper::extractCurrentEntry(std::string_view folder) {
+  failure_.clear();
+  return extractEntry(folder, folder);
+}
+
+bool CUnzipper::extractEntry(std::string_view folder, std::string_view shownFolder) {
   if (!archive_ || !ensureFolder(folder)) return false;
   ZipEntryInfo info;
   // Without its information the entry's path would name the folder itself,
   // which cannot be written as a file.
   if (!readEntryInfo(info)) return false;
-  if (info.nameTooLong || info.isLink || !isSafeEntryName(info.name)) return false;
+  if (!acceptEntry(info, shownFolder)) return false;
 
   std::string name = info.name;
   // A name ending in a separator is a folder even without the attribute
   // (Java's jar tool writes its folders so).
   if (info.isFolder || (!name.empty() && name.back() == '\\')) {
     if (!name.empty() && name.back() == '\\') name.pop_back();
-    return ensureFolder(joinPath(folder, name));
+    if (ensureFolder(joinPath(folder, name))) return true;
+    failure_ = format(kFolderNotWritten, printable(platform::userVisiblePath(joinPath(shownFolder, name))));
+    return false;
   }
 
   const std::string path = joinPath(folder, name);
-  if (!ensureParentFolder(path)) return false;
+  const std::string shown = printable(platform::userVisiblePath(joinPath(shownFolder, name)));
+  if (!ensureParentFolder(path)) {
+    failure_ = format(kFileNotWritten, shown);
+    return false;
+  }
   platform::FileHandle file = files_.createFile(path, win::GENERIC_WRITE, win::CREATE_ALWAYS);
-  if (!file.valid()) return false;
-  if (unzOpenCurrentFile(handle(archive_)) != UNZ_OK) return false;
-  bool copied = copyCurrentEntry(file);
-  copied = file.close() && copied;
+  if (!file.valid()) {
+    failure_ = notWritten(shown);
+    return false;
+  }
+  if (unzOpenCurrentFile(handle(archive_)) != UNZ_OK) {
+    failure_ = format(kArchiveEntryDamaged, shown, archivePath_);
+    return false;
+  }
+  bool copied = copyCurrentEntry(&file, info, shown);
+  if (!file.close() && copied) {
+    failure_ = notWritten(shown);
+    copied = false;
+  }
   // Closing the entry checks its CRC once all of it was read: damaged data
   // is a failed entry, not a written one.
-  copied = unzCloseCurrentFile(handle(archive_)) == UNZ_OK && copied;
+  if (unzCloseCurrentFile(handle(archive_)) != UNZ_OK && copied) {
+    failure_ = format(kArchiveEntryDamaged, shown, archivePath_);
+    copied = false;
+  }
   if (copied) applyEntryTime(path, info.modificationTime);
   return copied;
 }
 
-bool CUnzipper::copyCurrentEntry(platform::FileHandle& file) {
+bool CUnzipper::copyCurrentEntry(platform::FileHandle* file, const ZipEntryInfo& info, const std::string& shown) {
+  std::uint64_t written = 0;
   while (true) {
     const int n = unzReadCurrentFile(handle(archive_), buffer_.data(), static_cast<unsigned>(buffer_.size()));
-    if (n == 0) return true;
-    if (n < 0) return false;
-    if (!file.write(buffer_.data(), static_cast<std::size_t>(n))) return false;
+    if (n == 0) break;
+    if (n < 0) {
+      failure_ = format(kArchiveEntryDamaged, shown, archivePath_);
+      return false;
+    }
+    // The free-space check trusted the declared size; an entry may not
+    // write past it.
+    written += static_cast<std::uint64_t>(n);
+    if (written > info.uncompressedSize) {
+      failure_ = format(kArchiveEntryOversized, shown, archivePath_);
+      return false;
+    }
+    if (file && !file->write(buffer_.data(), static_cast<std::size_t>(n))) {
+      failure_ = notWritten(shown);
+      return false;
+    }
   }
+  // The check sum is only tested once the declared size was read: data that
+  // ends early is damaged too.
+  if (written != info.uncompressedSize) {
+    failure_ = format(kArchiveEntryDamaged, shown, archivePath_);
+    return false;
+  }
+  return true;
 }
 
 bool CUnzipper::readEntryInfo(ZipEntryInfo& info) {
   info = {};
   if (!archive_) return false;
-  unz_file_info entry;
+  unz_file_info64 entry;
   char name[win::MAX_PATH];
-  if (unzGetCurrentFileInfo(handle(archive_), &entry, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) {
+  if (unzGetCurrentFileInfo64(handle(archive_), &entry, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) {
     return false;
   }
   info.nameTooLong = entry.size_filename >= sizeof name;
@@ -135,6 +299,8 @@ bool CUnzipper::readEntryInfo(ZipEntryInfo& info) {
   info.name.assign(name, strnlen(name, std::min<std::size_t>(entry.size_filename, sizeof name - 1)));
   std::replace(info.name.begin(), info.name.end(), '/', '\\');
   info.modificationTime = static_cast<std::uint32_t>(entry.dosDate);
+  info.compressedSize = entry.compressed_size;
+  info.uncompressedSize = entry.uncompressed_size;
   info.isFolder = (entry.external_fa & kDosDirectoryAttribute) != 0;
   const unsigned host = static_cast<unsigned>(entry.version >> 8);
   info.isLink = (host == kHostUnix || host == kHostMacOsX) &&
@@ -154,7 +320,9 @@ bool CUnzipper::ensureFolder(std::string_view folder) {
   if (cut == std::string_view::npos) return true;
   // "/x" has the host's root as its parent.
   if (!ensureFolder(folder.substr(0, cut == 0 ? 1 : cut))) return false;
-  return files_.createDirectory(folder);
+  if (!files_.createDirectory(folder)) return false;
+  madeFolders_.emplace_back(folder);
+  return true;
 }
 
 bool CUnzipper::ensureParentFolder(std::string_view filePath) {

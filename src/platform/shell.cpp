@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include "platform/atomic_file.h"
 #include "platform/files.h"
@@ -51,8 +52,9 @@ std::optional<std::string> getTempPath(const Machine& machine) {
   return folder;
 }
 
-std::optional<DiskFreeSpace> getDiskFreeSpaceEx(const Machine& machine, std::string_view directory) {
-  const auto host = machine.hostPath(directory);
+namespace {
+
+std::optional<DiskFreeSpace> diskFreeSpaceOf(const std::filesystem::path& host) {
   struct stat st;
   if (::stat(host.c_str(), &st) != 0) {
     setLastError(win::ERROR_PATH_NOT_FOUND);
@@ -68,7 +70,24 @@ std::optional<DiskFreeSpace> getDiskFreeSpaceEx(const Machine& machine, std::str
     return std::nullopt;
   }
   const std::uint64_t unit = vfs.f_frsize ? vfs.f_frsize : vfs.f_bsize;
-  return DiskFreeSpace{vfs.f_bavail * unit, vfs.f_blocks * unit, vfs.f_bfree * unit};
+  DiskFreeSpace space{vfs.f_bavail * unit, vfs.f_blocks * unit, vfs.f_bfree * unit};
+  if (const char* set = std::getenv(kFreeSpaceVariable); set && *set) {
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long bytes = std::strtoull(set, &end, 10);
+    if (errno == 0 && *end == '\0' && set[0] != '-') space.freeBytesAvailable = space.totalFreeBytes = bytes;
+  }
+  return space;
+}
+
+}  // namespace
+
+std::optional<DiskFreeSpace> getDiskFreeSpaceEx(const Machine& machine, std::string_view directory) {
+  return diskFreeSpaceOf(machine.hostPath(directory));
+}
+
+std::optional<DiskFreeSpace> getDiskFreeSpaceEx(const Files& files, std::string_view directory) {
+  return diskFreeSpaceOf(files.hostPath(directory));
 }
 
 bool broadcastWinIniChange(const Machine& machine, std::string_view area) {

@@ -29,6 +29,11 @@ struct DiskFreeSpace {
 };
 // GetDiskFreeSpaceExA on the volume that holds `directory`.
 std::optional<DiskFreeSpace> getDiskFreeSpaceEx(const Machine& machine, std::string_view directory);
+class Files;
+std::optional<DiskFreeSpace> getDiskFreeSpaceEx(const Files& files, std::string_view directory);
+// A number of bytes in this variable is the free space every volume reports,
+// so that a nearly full disk (or a roomy one) can be tried without one.
+inline constexpr const char* kFreeSpaceVariable = "LUMIVANT_FREE_SPACE";
 
 // SendMessageTimeoutA(HWND_BROADCAST, WM_WININICHANGE, 0, area): no window of
 // ours listens for it, so the machine records it, one line per broadcast in

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 #include "platform/command_log.h"
 #include "platform/processes.h"
+#include "platform/shell.h"
 #include "support/child_processes.h"
 #include "support/component_fixtures.h"
+#include "support/disk_fixtures.h"
 #include "support/program_fixtures.h"
 
 namespace fs = std::filesystem;
@@ -207,4 +212,100 @@ TEST(ComponentCommands, RepairRemovesABrokenPythonAndInstallsItAgain) {
   auto healthy = c.run({"repair", "Python 2.6.6"});
   EXPECT_EQ(healthy.status, 3) << healthy.err;  // nothing to do
   EXPECT_TRUE(has(healthy.err, "No component needs a repair.")) << healthy.err;
+}
+
+// An archive component whose archive fails, each time after files that
+// would satisfy its probe: the command fails, says why, and the machine holds
+// nothing new; a damaged archive leaves the cache, so that the next try
+// fetches it again, while one that met a full disk stays. The disk runs full on a small file system where the test may
+// mount one; the free space the platform reads stands in for it elsewhere.
+TEST(ComponentCommands, AFailedArchiveFailsTheInstallAndLeavesNothing) {
+  Commands c;
+  c.installRuntime();
+  const char* ipp = "Lumivant 9.3.0.524 IPP";
+  const std::string marker = "MARKER-OF-A-DAMAGED-FILE";
+  auto ippItems = [](std::size_t size) {
+    std::vector<test::ZipItem> items;
+    for (std::string name : InstallationProbes::ippFiles()) {
+      std::replace(name.begin(), name.end(), '\\', '/');
+      items.emplace_back(name, test::patternBody(size));
+    }
+    return items;
+  };
+  auto with = [&](std::vector<test::ZipItem> items, test::ZipItem last) {
+    items.push_back(std::move(last));
+    return items;
+  };
+  test::ZipItem bomb("bomb.bin", std::string(1024, '\0'));
+  bomb.declaredSize = 2ull << 30;
+  const fs::path archive = c.w.dir.path() / "ipp.zip";
+  constexpr std::uint64_t kSmallDisk = 1024 * 1024;
+  const struct Case {
+    const char* name;
+    std::vector<test::ZipItem> items;
+    std::string reason;
+    bool smallDisk = false;
+    std::optional<std::string> freeSpace = std::nullopt;  // when no small disk could be mounted
+    std::function<void()> damage = [] {};
+  } cases[] = {
+      {"refused entry last", with(ippItems(100), {"../escaped.dll", "x"}), "would be written outside"},
+      {"check sum does not match",
+       with(ippItems(100), {"last.dll", marker, test::dosDateTime(2020, 1, 1, 0, 0, 0), 0, 0, true}), "is damaged",
+       false, std::nullopt,
+       [&] {
+         std::string bytes = test::readFile(archive);
+         bytes[bytes.find(marker)] = 'X';
+         test::writeFile(archive, bytes);
+       }},
+      {"bomb", with(ippItems(100), bomb), "would unpack to 2048.0 MB"},
+      {"declared sizes above the free space", ippItems(16 * 1024), "Not enough free disk space", true, "1000000"},
+      {"disk full while writing", ippItems(16 * 1024), "the disk is full", true, std::nullopt},
+      {"truncated archive", ippItems(100), "", false, std::nullopt,
+       [&] { fs::resize_file(archive, fs::file_size(archive) * 2 / 3); }},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    std::optional<test::SmallFileSystem> disk;
+    std::optional<test::EnvironmentOverride> space;
+    if (k.smallDisk) {
+      disk.emplace(c.host(test::kRuntimeFolder), kSmallDisk);
+      if (disk->mounted()) {
+        // The check before writing would refuse the archive; the disk itself
+        // must run full.
+        if (!k.freeSpace) space.emplace(platform::kFreeSpaceVariable, std::to_string(1ull << 30));
+      } else if (k.freeSpace) {
+        space.emplace(platform::kFreeSpaceVariable, *k.freeSpace);
+      } else {
+        std::printf("[ SKIPPED  ] %s: no small file system could be mounted\n", k.name);
+        continue;
+      }
+    }
+    ASSERT_TRUE(test::writeZip(archive, k.items));
+    k.damage();
+    c.serveComponent(ipp, test::readFile(archive));
+    fs::remove_all(c.w.appDir / "_LumivantInstallData");
+    const auto before = test::treeSnapshot(c.host("C:\\"));
+
+    auto run = c.run({"install", ipp});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out, line(ipp, "Not Installed", "Failed"));
+    EXPECT_EQ(test::treeSnapshot(c.host("C:\\")), before);
+    EXPECT_TRUE(has(run.err, k.reason)) << run.err;
+    EXPECT_TRUE(has(run.err, "Error: Unable to extract the IPP module files. Please try again.")) << run.err;
+    const ComponentRecord record = c.record(ipp);
+    EXPECT_EQ(c.exists(record.downloadFolder + "\\" + record.fileName), k.smallDisk);
+  }
+}
+
+// The files arrive and satisfy the probe, but a step of the install fails
+// (no system Path to add the module's folder to): the row reads "Installed"
+// with the action "Failed", and the command fails with it.
+TEST(ComponentCommands, AnInstallWhoseStepFailsFailsTheCommandThoughItsFilesArrived) {
+  Commands c;
+  c.installRuntime();
+  c.serveArchive("Lumivant 9.3.0.524 IPP", InstallationProbes::ippFiles());
+  ASSERT_EQ(Registry(c.machine()).deleteValue(Hive::LocalMachine, test::kSystemPathKey, "Path"), 0u);
+  auto run = c.run({"install", "Lumivant 9.3.0.524 IPP"});
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_EQ(run.out, line("Lumivant 9.3.0.524 IPP", "Installed", "Failed"));
 }

@@ -1,6 +1,7 @@
 #include "support/test_zip_builder.h"
 
 #include <minizip/zip.h>
+#include <zlib.h>
 
 namespace lv::test {
 
@@ -20,12 +21,19 @@ bool writeZip(const std::filesystem::path& archive, const std::vector<ZipItem>& 
     info.external_fa = item.externalAttributes;
     const auto extraSize = static_cast<uInt>(item.extraField.size());
     const void* extra = item.extraField.empty() ? nullptr : item.extraField.data();
-    ok = ok && zipOpenNewFileInZip4(zip, item.name.c_str(), &info, extra, extraSize, extra, extraSize, nullptr,
-                                    item.stored ? 0 : Z_DEFLATED, item.stored ? 0 : level, 0, -MAX_WBITS,
-                                    DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, (item.madeBy << 8) | 20,
-                                    0) == ZIP_OK;
+    const bool stored = item.stored || item.declaredSize;
+    const bool zip64 = item.declaredSize.value_or(0) > 0xFFFFFFFFu;
+    ok = ok && zipOpenNewFileInZip4_64(zip, item.name.c_str(), &info, extra, extraSize, extra, extraSize, nullptr,
+                                       stored ? 0 : Z_DEFLATED, stored ? 0 : level, item.declaredSize ? 1 : 0,
+                                       -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0,
+                                       (item.madeBy << 8) | 20, 0, zip64) == ZIP_OK;
     ok = ok && zipWriteInFileInZip(zip, item.data.data(), static_cast<unsigned>(item.data.size())) == ZIP_OK;
-    ok = ok && zipCloseFileInZip(zip) == ZIP_OK;
+    if (item.declaredSize) {
+      const auto crc = crc32(0, reinterpret_cast<const Bytef*>(item.data.data()), static_cast<uInt>(item.data.size()));
+      ok = ok && zipCloseFileInZipRaw64(zip, *item.declaredSize, crc) == ZIP_OK;
+    } else {
+      ok = ok && zipCloseFileInZip(zip) == ZIP_OK;
+    }
   }
   return zipClose(zip, nullptr) == ZIP_OK && ok;
 }

@@ -4,6 +4,7 @@
 // MS-DOS times, external attributes, the host that made the entry.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ struct ZipItem {
   unsigned madeBy;         // the host byte of "version made by"
   bool stored;             // no compression: the data lies in the archive as it is
   std::string extraField;  // local and central extra field
+  // A stored entry that declares another size than its data has (with the
+  // check sum of its data): an archive that lies about what it unpacks to.
+  std::optional<std::uint64_t> declaredSize;
 };
 
 // A folder entry of the kind every zip tool writes.

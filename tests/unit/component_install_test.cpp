@@ -12,6 +12,7 @@
 #include "platform/shell.h"
 #include "platform/shell_link.h"
 #include "support/component_fixtures.h"
+#include "support/disk_fixtures.h"
 
 namespace fs = std::filesystem;
 using namespace lv;
@@ -282,6 +283,50 @@ TEST(InstallFromArchive, FailuresAndTheirMessages) {
   EXPECT_EQ(actions.installComponent(ipp, 1, 1), -1);
   EXPECT_EQ(ipp.action(), "Failed");
   EXPECT_TRUE(x.w.ui.asked().empty());
+}
+
+// An archive that fails after its files would satisfy the probe: nothing
+// new stays on the machine (not even the folders the install made), the
+// component is not installed, and the reason comes before the component's
+// own message.
+TEST(InstallFromArchive, AFailedArchiveLeavesNothingAndIsNotInstalled) {
+  const struct {
+    const char* name;
+    std::vector<std::string> files;
+    const char* message;
+  } cases[] = {
+      {"OpenCV 2.3.1", InstallationProbes::openCv231Files(),
+       "Error: Unable to extract the OpenCV 2.3.1 files. Please try again."},
+      {"Lumivant 9.3.0.524 IPP", InstallationProbes::ippFiles(),
+       "Error: Unable to extract the IPP module files. Please try again."},
+      {"Virovo DER 1.0.0.3 Files", InstallationProbes::virovoDerFiles(),
+       "Error: Unable to extract the Virovo DER module files. Please try again."},
+      {"Shared Memory Camera Driver", {"MemCamClient.dll"},
+       "Error: Unable to extract the camera driver files. Please try again."},
+      {"PX Controller 1.0.0.1(3587)", controllerArchive(),
+       "Error: Unable to extract the PX Controller files. Please try again."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ComponentWorld x;
+    x.installRuntime();
+    auto names = c.files;
+    names.push_back("..\\escaped.dll");
+    x.serveArchive(c.name, names);
+    const auto before = test::treeSnapshot(x.host("C:\\"));
+    MachineComponentActions actions(x.w.context);
+    ComponentRecord record = x.record(c.name);
+    EXPECT_EQ(actions.installComponent(record, 1, 1), -1);
+    EXPECT_EQ(record.action(), "Failed");
+    EXPECT_FALSE(actions.isComponentInstalled(record));
+    EXPECT_EQ(test::treeSnapshot(x.host("C:\\")), before);
+    const auto texts = x.w.ui.texts();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_NE(texts[texts.size() - 2].find("its entry '..\\escaped.dll' would be written outside"), std::string::npos)
+        << texts[texts.size() - 2];
+    EXPECT_EQ(texts.back(), c.message);
+    EXPECT_EQ(x.w.ui.openWaitNotices(), 0);
+  }
 }
 
 TEST(InstallFromArchive, ControllerVersionFileAndShortcuts) {

@@ -230,6 +230,28 @@ TEST(InstallationProbes, DetectionTable) {
          test::writeFile(s.w.machine->hostPath(std::string(kRuntimeFolder) + "MemCamClient.dll"), "x");
        },
        "Installed"},
+      // A folder of a probed file's name is no file.
+      {"camera driver's file is a folder", cn::kCameraDriver,
+       [](S& s) {
+         s.runtime();
+         fs::create_directories(s.w.machine->hostPath(std::string(kRuntimeFolder) + "MemCamClient.dll"));
+       },
+       "Not Installed"},
+      {"IPP with a folder in place of a file", cn::kIpp,
+       [](S& s) {
+         s.runtime();
+         s.files(std::string(kRuntimeFolder) + "IPP924", InstallationProbes::ippFiles(), 40);
+         fs::create_directories(
+             s.w.machine->hostPath(std::string(kRuntimeFolder) + "IPP924\\" + InstallationProbes::ippFiles()[40]));
+       },
+       "Incomplete Module"},
+      {"Virovo DER with a folder in place of a file", cn::kVirovoDer,
+       [](S& s) {
+         s.runtime();
+         s.files(std::string(kRuntimeFolder) + "Python", InstallationProbes::virovoDerFiles(), 0);
+         fs::create_directories(s.w.machine->hostPath(std::string(kRuntimeFolder) + "Python\\bionicapi.py"));
+       },
+       "Not Installed"},
       {"camera driver without the runtime", cn::kCameraDriver,
        [](S& s) { test::writeFile(s.w.machine->hostPath(std::string(kRuntimeFolder) + "MemCamClient.dll"), "x"); },
        "Not Installed"},

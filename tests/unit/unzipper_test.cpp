@@ -8,7 +8,10 @@
 #include <optional>
 
 #include "core/start_up.h"
+#include "platform/shell.h"
 #include "platform/win_types.h"
+#include "support/disk_fixtures.h"
+#include "support/program_fixtures.h"
 #include "support/test_support.h"
 #include "support/test_http_server.h"
 #include "support/test_zip_builder.h"
@@ -137,64 +140,121 @@ TEST_F(Unzipper, ArchivesThatCannotBeExtractedGiveFalse) {
   }
 }
 
-TEST_F(Unzipper, AFailingThirdEntryLeavesTheFirstTwoAndStops) {
-  const std::string marker = "MARKER-OF-THE-THIRD-ENTRY";
+// Whatever fails, and wherever in the archive: the destination keeps exactly
+// what it held (a fresh one is not even made), nothing is left beside it, and
+// the reason names what went wrong.
+TEST_F(Unzipper, AFailingArchiveLeavesNothingNewBehind) {
+  const std::string marker = "MARKER-OF-A-DAMAGED-ENTRY";
+  const std::string big = test::patternBody(256 * 1024);
+  const auto time = test::dosDateTime(2020, 1, 1, 0, 0, 0);
+  auto lying = [](std::string name, std::string data, std::uint64_t declared) {
+    ZipItem item(std::move(name), std::move(data));
+    item.declaredSize = declared;
+    return item;
+  };
   struct Case {
     const char* name;
-    ZipItem third;
-    std::function<void()> prepare;
-    std::vector<std::string> absent;  // nothing may land here
-    bool onlyTheFirstTwo;             // the destination holds nothing else
+    std::vector<ZipItem> last;  // after one.txt, d/ and d/two.txt
+    std::string reason;         // a part of the reason given
+    std::function<void()> prepare = [] {};
+    std::optional<std::string> freeSpace = std::nullopt;
+    std::uint64_t fileSizeLimit = 0;
+    bool intoExistingOnly = false;  // the case needs the destination's old files
+    bool sound = false;             // the archive itself is whole
   };
   const Case cases[] = {
-      {"read-only file in the way", {"three.txt", "3"},
-       [&] {
-         ASSERT_TRUE(files.createDirectories("C:\\Out"));
-         ASSERT_TRUE(files.writeFile("C:\\Out\\three.txt", "kept"));
-         ASSERT_TRUE(files.setAttributes("C:\\Out\\three.txt", win::FILE_ATTRIBUTE_READONLY));
-       },
-       {},
-       false},
-      {"folder in the way", {"three.txt", "3"}, [&] { ASSERT_TRUE(files.createDirectories("C:\\Out\\three.txt\\x")); },
-       {},
-       false},
-      {"climbs out with ..", {"../escaped.txt", "3"}, [] {}, {"C:\\escaped.txt"}, true},
-      {"climbs out with backslashes", {"a\\..\\..\\escaped.txt", "3"}, [] {}, {"C:\\escaped.txt"}, true},
-      {"absolute name", {"/escaped.txt", "3"}, [] {}, {"C:\\escaped.txt"}, true},
-      {"drive letter", {"C:\\escaped.txt", "3"}, [] {}, {"C:\\escaped.txt"}, true},
-      {"symbolic link", {"link", "/etc", test::dosDateTime(2020, 1, 1, 0, 0, 0), 0120777u << 16, test::kMadeByUnix},
-       [] {}, {}, true},
-      {"name longer than 259 bytes", {"d/" + std::string(130, 'n') + "/" + std::string(130, 'm'), "3"}, [] {}, {},
-       true},
-      {"damaged data", {"three.txt", marker, test::dosDateTime(2020, 1, 1, 0, 0, 0), 0, 0, true},
+      {"climbs out with .., last", {{"../escaped.txt", "3"}}, "would be written outside the folder"},
+      {"climbs out with backslashes", {{"a\\..\\..\\escaped.txt", "3"}}, "would be written outside"},
+      {"absolute name", {{"/escaped.txt", "3"}}, "would be written outside"},
+      {"drive letter", {{"C:\\escaped.txt", "3"}}, "would be written outside"},
+      {"symbolic link", {{"link", "/etc", time, 0120777u << 16, test::kMadeByUnix}}, "is a link"},
+      {"name longer than 259 bytes", {{"d/" + std::string(130, 'n') + "/" + std::string(130, 'm'), "3"}},
+       "its name is too long"},
+      {"check sum does not match",
+       {{"three.txt", marker, time, 0, 0, true}, {"four.txt", "4"}},
+       "three.txt' in the archive",
        [&] {
          std::string bytes = test::readFile(archive);
          const auto at = bytes.find(marker);
          ASSERT_NE(at, std::string::npos);
          bytes[at] = 'X';
          test::writeFile(archive, bytes);
-       },
-       {},
-       false},
+       }},
+      {"data shorter than declared", {lying("short.bin", "only this", 5000)}, "short.bin' in the archive"},
+      {"data longer than declared", {lying("long.bin", big, 1000)}, "long.bin' in the archive"},
+      {"bomb: 1 KB that declares 2 GB", {lying("bomb.bin", std::string(1024, '\0'), 2ull << 30)},
+       "would unpack to 2048.0 MB"},
+      {"declared sizes above the free space", {{"big.bin", big}}, "Not enough free disk space", [] {}, "100000", 0,
+       false, true},
+      {"disk full while writing", {{"big.bin", big}}, "Unable to write the file '{out}\\big.bin'", [] {},
+       std::nullopt, 64 * 1024, false, true},
+      {"read-only file in the way", {{"old.txt", "new"}}, "Unable to replace 'C:\\Out\\old.txt'",
+       [&] { ASSERT_TRUE(files.setAttributes("C:\\Out\\old.txt", win::FILE_ATTRIBUTE_READONLY)); }, std::nullopt, 0,
+       true, true},
+      {"folder in the way", {{"sub/x.txt", "x"}, {"old.txt/y.txt", "y"}}, "Unable to replace 'C:\\Out\\old.txt'",
+       [] {}, std::nullopt, 0, true, true},
+      {"truncated archive", {{"four.txt", big}}, "",
+       [&] { fs::resize_file(archive, fs::file_size(archive) / 2); }},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    ASSERT_TRUE(test::writeZip(archive, {{"one.txt", "1"}, {"two.txt", "2"}, c.third, {"four.txt", "4"}}));
-    c.prepare();
-    EXPECT_FALSE(extract());
-    EXPECT_EQ(content("C:\\Out\\one.txt"), "1");
-    EXPECT_EQ(content("C:\\Out\\two.txt"), "2");
-    EXPECT_FALSE(exists("C:\\Out\\four.txt"));
-    for (const auto& path : c.absent) EXPECT_FALSE(exists(path)) << path;
-    if (c.onlyTheFirstTwo) {
-      const auto out = files.hostPath("C:\\Out");
-      EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 2);
+  // Into a folder that holds files, and into one that is yet to be made.
+  for (const std::string destination : {"C:\\Out", "C:\\New\\Deeper\\Out"}) {
+    for (const auto& c : cases) {
+      if (c.intoExistingOnly && destination != "C:\\Out") continue;
+      SCOPED_TRACE(destination + ": " + c.name);
+      const auto drive = files.hostPath("C:\\");
+      fs::remove_all(files.hostPath(destination));
+      fs::remove_all(files.hostPath("C:\\New"));
+      if (destination == "C:\\Out") {
+        ASSERT_TRUE(files.createDirectories("C:\\Out\\d"));
+        ASSERT_TRUE(files.writeFile("C:\\Out\\one.txt", "old one"));
+        ASSERT_TRUE(files.writeFile("C:\\Out\\old.txt", "kept"));
+      }
+      std::vector<ZipItem> items{{"one.txt", "1"}, test::zipFolder("d/"), {"d/two.txt", "2"}};
+      items.insert(items.end(), c.last.begin(), c.last.end());
+      ASSERT_TRUE(test::writeZip(archive, items));
+      c.prepare();
+      const auto before = test::treeSnapshot(drive);
+      std::string reason;
+      bool extracted = true;
+      {
+        std::optional<test::EnvironmentOverride> space;
+        if (c.freeSpace) space.emplace(platform::kFreeSpaceVariable, *c.freeSpace);
+        std::optional<test::FileSizeLimit> limit;
+        if (c.fileSizeLimit) limit.emplace(c.fileSizeLimit);
+        extracted = CUnzipper::extractArchive(files, archive.string(), destination, &reason);
+      }
+      EXPECT_FALSE(extracted);
+      EXPECT_EQ(test::treeSnapshot(drive), before);
+      std::string part = c.reason;
+      if (const auto at = part.find("{out}"); at != std::string::npos) part.replace(at, 5, destination);
+      EXPECT_NE(reason.find(part), std::string::npos) << reason;
+      if (c.reason.empty()) {
+        EXPECT_EQ(reason, "");
+      }
+      // Read through without writing, only a damaged or refused archive fails.
+      EXPECT_EQ(CUnzipper::verifyArchive(files, archive.string()), c.sound);
+      files.setAttributes("C:\\Out\\old.txt", 0);
     }
-    if (std::string(c.name) == "read-only file in the way") {
-      EXPECT_EQ(content("C:\\Out\\three.txt"), "kept");
-    }
-    fs::remove_all(files.hostPath("C:\\Out"));
   }
+}
+
+// What the archive holds replaces what was there, in the letter case it had;
+// what it does not hold stays; nothing is left beside the destination.
+TEST_F(Unzipper, ASuccessfulArchiveReplacesItsFilesAndLeavesTheRest) {
+  ASSERT_TRUE(files.createDirectories("C:\\Out\\D"));
+  ASSERT_TRUE(files.writeFile("C:\\Out\\ONE.TXT", "old one"));
+  ASSERT_TRUE(files.writeFile("C:\\Out\\D\\kept.txt", "kept"));
+  ASSERT_TRUE(test::writeZip(archive,
+                             {{"one.txt", "1"}, test::zipFolder("d/"), {"d/two.txt", "2"}, test::zipFolder("e/")}));
+  const auto driveBefore = test::treeSnapshot(files.hostPath("C:\\"));
+  std::string reason = "unchanged";
+  ASSERT_TRUE(CUnzipper::extractArchive(files, archive.string(), "C:\\Out", &reason));
+  EXPECT_EQ(reason, "");
+  auto expected = driveBefore;
+  expected["Out/ONE.TXT"] = "1";
+  expected["Out/D/two.txt"] = "2";
+  expected["Out/e"] = "<folder>";
+  EXPECT_EQ(test::treeSnapshot(files.hostPath("C:\\")), expected);
 }
 
 TEST_F(Unzipper, ArchivesOfInfoZipExtractWithTheirTimes) {
