@@ -5,6 +5,7 @@
 #include "cli/component_commands.h"
 #include "cli/console_user_interface.h"
 #include "cli/download_command.h"
+#include "cli/import_command.h"
 #include "cli/status_command.h"
 #include "core/start_up.h"
 
@@ -22,6 +23,10 @@ const std::vector<Command>& allCommands() {
       {"repair", "repair [NAME...] [--yes|--no]",
        "repairs and reinstalls the broken ones among the named components (without names: all of them)",
        &runRepair},
+      {"import", "import [--from NAME] [--templates] [--yes|--no]",
+       "copies the user data of an older version (default the newest) into this version's folder; "
+       "Ctrl+C aborts, the files copied so far stay",
+       &runImport},
   };
   return commands;
 }

@@ -2,6 +2,7 @@
 // Runs a progress session without windows: the calling thread plays the
 // user-interface thread, carrying out the worker's calls in order until the
 // session ends itself. Used by the command line and by tests.
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -11,6 +12,27 @@
 #include "platform/win_types.h"
 
 namespace lv {
+
+// The user-interface thread of a run without windows: a worker's calls wait
+// in a queue until the thread that pumps it runs them, in order.
+class QueuedChannel : public ProgressChannel {
+ public:
+  bool send(std::function<void()> call, const std::atomic<bool>& stop) override;
+  void post(std::function<void()> call) override;
+  // Runs queued calls until `finished` holds; `tick` runs every `interval`
+  // meanwhile.
+  void pump(const std::function<bool()>& finished, const std::function<void()>& tick,
+            std::chrono::milliseconds interval);
+  // Drops what is queued; later calls are refused.
+  void close();
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable ran_;
+  std::deque<std::function<void()>> calls_;
+  bool closed_ = false;
+};
 
 // The view's side of a headless run: what it shows is up to the front end.
 class HeadlessView : public ProgressView {

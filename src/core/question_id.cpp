@@ -13,6 +13,8 @@ constexpr QuestionInfo kQuestions[] = {
     {QuestionId::DownloadFailure, "download-failure", "retry|ignore|ignore-all|quit",
      "the choice after a failed download"},
     {QuestionId::Credentials, "credentials", "no", "a server's login (only refusing it can be scripted)"},
+    {QuestionId::ImportLowSpace, "import-low-space", "yes|no",
+     "import data although the system drive is left low on space"},
 };
 
 }  // namespace

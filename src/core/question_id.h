@@ -13,6 +13,7 @@ enum class QuestionId {
   DownloadFailure,    // after a failed download in a batch: retry, ignore, ignore all, quit
   Credentials,        // a server asked for a user name and password
   AbortConfirmation,  // the progress dialogs' Abort button: really abort? (windows only)
+  ImportLowSpace,     // the data import would leave the system drive low on space: go on?
 };
 
 struct QuestionInfo {

@@ -14,19 +14,6 @@ namespace lv {
 
 namespace {
 
-// Carries a worker's calls to the dialog through the gate.
-class GateChannel : public ProgressChannel {
- public:
-  explicit GateChannel(std::shared_ptr<UiCallGate> gate) : gate_(std::move(gate)) {}
-  bool send(std::function<void()> call, const std::atomic<bool>& stop) override {
-    return gate_->call(std::move(call), stop);
-  }
-  void post(std::function<void()> call) override { gate_->post(std::move(call)); }
-
- private:
-  std::shared_ptr<UiCallGate> gate_;
-};
-
 constexpr int kBannerHeight = 100;
 
 }  // namespace

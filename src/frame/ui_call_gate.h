@@ -9,6 +9,8 @@
 #include <memory>
 #include <mutex>
 
+#include "core/progress_session.h"
+
 namespace lv {
 
 class UiCallGate {
@@ -27,6 +29,19 @@ class UiCallGate {
  private:
   std::mutex mutex_;
   QObject* target_;
+};
+
+// A worker's channel to a window, through the window's gate.
+class GateChannel : public ProgressChannel {
+ public:
+  explicit GateChannel(std::shared_ptr<UiCallGate> gate) : gate_(std::move(gate)) {}
+  bool send(std::function<void()> call, const std::atomic<bool>& stop) override {
+    return gate_->call(std::move(call), stop);
+  }
+  void post(std::function<void()> call) override { gate_->post(std::move(call)); }
+
+ private:
+  std::shared_ptr<UiCallGate> gate_;
 };
 
 }  // namespace lv

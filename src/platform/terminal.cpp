@@ -9,6 +9,8 @@ namespace lv::platform {
 
 bool stdinIsTerminal() { return ::isatty(STDIN_FILENO) == 1; }
 
+bool stderrIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
+
 bool readLineWithoutEcho(std::string& line) {
   termios saved{};
   const bool terminal = ::tcgetattr(STDIN_FILENO, &saved) == 0;
