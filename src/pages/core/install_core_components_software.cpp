@@ -1,6 +1,7 @@
 #include "pages/core/install_core_components_software.h"
 
 #include "pages/core/core_component_layout.h"
+#include "pages/import/import_lumivant_data.h"
 
 namespace lv {
 
@@ -48,8 +49,9 @@ int lvDInstallCoreComponentsSoftware::OnWizardNext() {
 }
 
 void lvDInstallCoreComponentsSoftware::offerDataImport() {
-  // The import of an older version's data is offered here once its dialog
-  // joins the wizard.
+  // Its result is not used: the wizard moves on whatever the user did there.
+  DImportLumivantData dialog(context(), this);
+  if (dialog.hasOlderData()) dialog.exec();
 }
 
 }  // namespace lv
