@@ -62,4 +62,20 @@ inline void run(const std::string& command) {
   if (std::system(command.c_str()) != 0) throw std::runtime_error("failed: " + command);
 }
 
+// The peak resident memory of a command in KiB, the least of `rounds` runs,
+// as GNU time reports it: a child forked here would start with this
+// process's pages counted.
+inline long peakKilobytes(const std::string& command, int rounds = 3) {
+  long best = -1;
+  for (int i = 0; i < rounds; ++i) {
+    FILE* out = ::popen(("/usr/bin/time -f %M " + command + " 2>&1 >/dev/null | tail -n 1").c_str(), "r");
+    if (!out) throw std::runtime_error("cannot run: " + command);
+    long kilobytes = -1;
+    const int read = std::fscanf(out, "%ld", &kilobytes);
+    if (::pclose(out) != 0 || read != 1 || kilobytes <= 0) throw std::runtime_error("failed: " + command);
+    if (best < 0 || kilobytes < best) best = kilobytes;
+  }
+  return best;
+}
+
 }  // namespace lv::bench

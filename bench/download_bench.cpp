@@ -1,6 +1,7 @@
 // A 256 MiB file from a loopback server, against `curl -o` fetching the same
 // URL in the same run: the installer's downloadFile, and the download dialog
-// whose worker reports progress to a user-interface thread as it goes.
+// whose worker reports progress to a user-interface thread as it goes; then
+// the peak memory of the download as a process (lvfetch) against curl's.
 #include <httplib.h>
 
 #include <atomic>
@@ -70,6 +71,16 @@ int main() {
     }, [&] { bench::run("curl -s -o '" + curlTarget.string() + "' " + url + " && sync '" + curlTarget.string() + "'"); });
     bench::report("download of 256 MiB from loopback, with progress", "download dialog", dialog, "curl -o + sync",
                   curlSynced, 1.05);
+
+    // Memory: the whole download as a process of its own, against curl.
+    clear();
+    const long oursPeak = bench::peakKilobytes(std::string(LV_LVFETCH) + " --machine '" +
+                                               (scratch.path() / "machine").string() + "' 'C:\\Downloads' big.bin " +
+                                               url);
+    const long curlPeak = bench::peakKilobytes("curl -s -o '" + curlTarget.string() + "' " + url);
+    std::printf("peak memory of a 256 MiB download\n  %-28s %8ld KiB\n  %-28s %8ld KiB\n  ratio %.2f (goal <= 2.00) %s\n",
+                "lvfetch", oursPeak, "curl -o", curlPeak, static_cast<double>(oursPeak) / curlPeak,
+                oursPeak <= 2 * curlPeak ? "ok" : "MISSED");
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_download: %s\n", e.what());

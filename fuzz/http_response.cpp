@@ -14,7 +14,7 @@
 #include "core/scripted_user_interface.h"
 #include "engine/http_download.h"
 #include "fuzz_support.h"
-#include "loopback_server.h"
+#include "support/loopback_server.h"
 #include "platform/files.h"
 #include "platform/win_types.h"
 
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace lv;
-  static fuzz::LoopbackServer server;
+  static test::LoopbackServer server;
   static const bool made = platform::Files(*fuzz::machine()).createDirectories(kFolder);
   if (!made) fuzz::fail("cannot make the download folder");
   if (size == 0) return 0;

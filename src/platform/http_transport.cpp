@@ -23,6 +23,9 @@ constexpr int kAbortPollMilliseconds = 50;
 constexpr long kConnectTimeoutSeconds = 60;
 // curl's receive buffer: large, so that a fast transfer costs few callbacks.
 constexpr long kReceiveBufferBytes = 256 * 1024;
+// All header lines of one answer together. Real servers send a few hundred
+// bytes; one that keeps sending header lines has not answered at all.
+constexpr std::size_t kLongestHeaders = 64 * 1024;
 
 void initCurlOnce() {
   static std::once_flag once;
@@ -73,7 +76,9 @@ std::uint32_t internetErrorFromCurl(CURLcode code) {
     case CURLE_GOT_NOTHING:
     case CURLE_WEIRD_SERVER_REPLY: return win::ERROR_HTTP_INVALID_SERVER_RESPONSE;
     case CURLE_URL_MALFORMAT: return win::ERROR_INTERNET_INVALID_URL;
-    case CURLE_UNSUPPORTED_PROTOCOL: return win::ERROR_INTERNET_UNRECOGNIZED_SCHEME;
+    // Every request goes out as http://, so this is curl refusing an answer
+    // without a status line ("HTTP/0.9"): something that is no web server.
+    case CURLE_UNSUPPORTED_PROTOCOL: return win::ERROR_HTTP_INVALID_SERVER_RESPONSE;
     case CURLE_ABORTED_BY_CALLBACK: return win::ERROR_INTERNET_OPERATION_CANCELLED;
     default: return win::ERROR_INTERNET_INTERNAL_ERROR;
   }
@@ -155,13 +160,14 @@ struct HttpTransport::State {
   bool attached = false;  // the easy handle is in the multi handle
 
   // The answer of the request under way.
+  std::size_t headerBytes = 0;
+  bool headersTooLong = false;
+  bool paused = false;  // body arrived before anyone took it
   bool headersDone = false;
   bool finished = false;
   CURLcode result = CURLE_OK;
   int status = 0;
   std::vector<std::pair<std::string, std::string>> headers;
-  // Body bytes that came in with the headers, before anyone took the body.
-  std::vector<char> early;
   // While receive() runs: where the body goes, and how that ended.
   const Consumer* consumer = nullptr;
   bool consumerStopped = false;
@@ -170,6 +176,11 @@ struct HttpTransport::State {
   static size_t onHeader(char* data, size_t size, size_t count, void* user) {
     auto* s = static_cast<State*>(user);
     const size_t n = size * count;
+    s->headerBytes += n;
+    if (s->headerBytes > kLongestHeaders) {
+      s->headersTooLong = true;
+      return 0;
+    }
     std::string_view line(data, n);
     if (line.starts_with("HTTP/")) {
       // A new status line (after an interim answer) starts a new header set.
@@ -186,13 +197,16 @@ struct HttpTransport::State {
 
   // Passes the body on straight from curl's buffer. Returning less than
   // was given makes curl end the transfer; an exception must not cross
-  // curl's C frames, so it waits in consumerError.
+  // curl's C frames, so it waits in consumerError. Body that comes with the
+  // headers, before receive(), pauses the transfer: curl keeps that one
+  // piece, and the socket holds the rest, where otherwise a fast server
+  // would fill memory while the caller looks at the headers.
   static size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* s = static_cast<State*>(user);
     const size_t n = size * count;
     if (!s->consumer) {
-      s->early.insert(s->early.end(), data, data + n);
-      return n;
+      s->paused = true;
+      return CURL_WRITEFUNC_PAUSE;
     }
     try {
       if ((*s->consumer)(std::string_view(data, n))) return n;
@@ -257,11 +271,11 @@ HttpTransport::~HttpTransport() {
 HttpTransport::Result HttpTransport::open(const ParsedUrl& url, const Credentials* credentials) {
   State& s = *state_;
   s.detach();
-  s.headersDone = s.finished = s.consumerStopped = false;
+  s.headersDone = s.finished = s.consumerStopped = s.headersTooLong = s.paused = false;
+  s.headerBytes = 0;
   s.result = CURLE_OK;
   s.status = 0;
   s.headers.clear();
-  s.early.clear();
   if (!s.multi || !s.easy) {
     setLastError(win::ERROR_INTERNET_INTERNAL_ERROR);
     return Result::Failed;
@@ -309,7 +323,9 @@ HttpTransport::Result HttpTransport::open(const ParsedUrl& url, const Credential
   }
   if (!s.headersDone && s.result != CURLE_OK) {
     s.detach();
-    setLastError(internetErrorFromCurl(s.result));
+    // Header lines without end, or one too long for curl to hold.
+    const bool headersTooLong = s.headersTooLong || s.result == CURLE_OUT_OF_MEMORY;
+    setLastError(headersTooLong ? win::ERROR_HTTP_INVALID_SERVER_RESPONSE : internetErrorFromCurl(s.result));
     return Result::Failed;
   }
   long code = 0;
@@ -333,19 +349,15 @@ HttpTransport::Result HttpTransport::receive(const Consumer& consume) {
     setLastError(win::ERROR_INVALID_HANDLE);
     return Result::Failed;
   }
-  if (!s.early.empty()) {
-    const bool goOn = consume(std::string_view(s.early.data(), s.early.size()));
-    s.early.clear();
-    if (!goOn) {
-      s.stop();
-      return Result::Aborted;
-    }
-  }
   s.consumer = &consume;
   struct Release {
     State& state;
     ~Release() { state.consumer = nullptr; }
   } release{s};
+  if (s.paused) {
+    s.paused = false;
+    curl_easy_pause(s.easy, CURLPAUSE_CONT);  // may hand the kept piece over at once
+  }
   while (true) {
     if (!s.finished && s.stopOnAbort()) return Result::Aborted;
     if (!s.finished) s.perform();

@@ -7,6 +7,7 @@
 #include "platform/last_error.h"
 #include "platform/win_types.h"
 #include "support/test_support.h"
+#include "support/loopback_server.h"
 #include "support/test_http_server.h"
 
 using namespace lv;
@@ -164,6 +165,33 @@ TEST(HttpTransport, ATricklingBodyTimesOut) {
   EXPECT_EQ(platform::lastError(), win::ERROR_INTERNET_TIMEOUT);
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
   stop = true;
+}
+
+// What answers is no web server, or one whose headers never end: the text
+// names a bad answer, not a protocol of the URL or a reset connection.
+TEST(HttpTransport, AnAnswerThatIsNoHttpSaysSo) {
+  std::string endless = "HTTP/1.1 200 OK\r\n";
+  for (int i = 0; endless.size() < 2'000'000; ++i) endless += "X-Fill-" + std::to_string(i) + ": aaaaaaaaaaaaaaaa\r\n";
+  const struct {
+    const char* name;
+    std::string answer;
+  } cases[] = {
+      {"another protocol's greeting", "SSH-2.0-OpenSSH_9.2\r\n"},
+      {"text without a status line", "hello world\r\n\r\nbody"},
+      {"header lines without end", endless},
+      {"one header line of 2 MB", "HTTP/1.1 200 OK\r\nX-Long: " + std::string(2'000'000, 'a') + "\r\n\r\n"},
+  };
+  test::LoopbackServer server;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.setResponse(c.answer);
+    std::atomic<bool> abort{false};
+    HttpTransport transport("Internet Session", abort);
+    EXPECT_EQ(transport.open(parsed("http://127.0.0.1:" + std::to_string(server.port()) + "/x")),
+              HttpTransport::Result::Failed);
+    EXPECT_EQ(platform::internetErrorMessage(platform::lastError()),
+              "The server returned an invalid or unrecognized response");
+  }
 }
 
 TEST(HttpTransport, AClosedPortIsAConnectionFailure) {

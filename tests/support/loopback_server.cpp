@@ -1,4 +1,4 @@
-#include "loopback_server.h"
+#include "support/loopback_server.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -8,7 +8,7 @@
 
 #include <stdexcept>
 
-namespace lv::fuzz {
+namespace lv::test {
 
 namespace {
 
@@ -34,9 +34,14 @@ LoopbackServer::LoopbackServer() {
   socklen_t length = sizeof address;
   ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
   port_ = ntohs(address.sin_port);
-  // The server lives as long as the process; the fuzzer never ends it.
   thread_ = std::thread([this] { serve(); });
-  thread_.detach();
+}
+
+LoopbackServer::~LoopbackServer() {
+  stopping_ = true;
+  ::shutdown(listener_, SHUT_RDWR);  // wakes the accept
+  thread_.join();
+  ::close(listener_);
 }
 
 void LoopbackServer::setResponse(std::string bytes) {
@@ -47,6 +52,10 @@ void LoopbackServer::setResponse(std::string bytes) {
 void LoopbackServer::serve() {
   while (true) {
     const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (stopping_) {
+      if (client >= 0) ::close(client);
+      return;
+    }
     if (client < 0) continue;
     answer(client);
     ::close(client);
@@ -77,4 +86,4 @@ void LoopbackServer::answer(int client) {
   ::shutdown(client, SHUT_WR);
 }
 
-}  // namespace lv::fuzz
+}  // namespace lv::test
