@@ -1,10 +1,12 @@
 #include "platform/staging_folder.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -26,6 +28,29 @@ std::string withoutTrailingSeparators(std::string path) {
 }
 
 bool makeFolder(const fs::path& folder) { return ::mkdir(folder.c_str(), 0755) == 0 || failWithErrno(errno); }
+
+constexpr std::string_view kMark = ".unzip-";
+
+// Staging folders (and their ".replaced" partners) that a killed unpack left
+// in `folder`, named `prefix` + ".unzip-PID-N": removed once no process of
+// that id runs. A process that took the id over keeps them until it ends.
+void removeLeftovers(const fs::path& folder, const std::string& prefix) {
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() <= prefix.size() + kMark.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(prefix.size(), kMark.size(), kMark) != 0) {
+      continue;
+    }
+    const char* digits = name.c_str() + prefix.size() + kMark.size();
+    char* after = nullptr;
+    const long pid = std::strtol(digits, &after, 10);
+    if (after == digits || *after != '-' || pid <= 0 || pid == ::getpid()) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    std::error_code ignored;
+    if (it->is_directory(ignored) && !it->is_symlink(ignored)) fs::remove_all(it->path(), ignored);
+  }
+}
 
 // One staged folder or file and the place it goes to.
 struct Placement {
@@ -52,13 +77,15 @@ StagingFolder::StagingFolder(Files& files, std::string_view destination) : files
     setLastError(win::ERROR_PATH_NOT_FOUND);
     return;
   }
-  const std::string unique = ".unzip-" + std::to_string(::getpid()) + "-" + std::to_string(stagingCount++);
+  const std::string unique = std::string(kMark) + std::to_string(::getpid()) + "-" + std::to_string(stagingCount++);
+  removeLeftovers(host, "");
   // Beside the destination, so that a half-unpacked archive never shows in
   // it; a rename only moves within one file system.
   const fs::path parent = host.parent_path();
   struct stat above;
   if (host.has_parent_path() && parent != host && ::stat(parent.c_str(), &above) == 0 &&
       above.st_dev == target.st_dev) {
+    removeLeftovers(parent, "." + host.filename().string());
     const fs::path beside = parent / ("." + host.filename().string() + unique);
     if (makeFolder(beside)) {
       path_ = beside.string();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <ctime>
 #include <functional>
@@ -255,6 +258,30 @@ TEST_F(Unzipper, ASuccessfulArchiveReplacesItsFilesAndLeavesTheRest) {
   expected["Out/D/two.txt"] = "2";
   expected["Out/e"] = "<folder>";
   EXPECT_EQ(test::treeSnapshot(files.hostPath("C:\\")), expected);
+}
+
+// An unpack killed part-way leaves its staging folder; the next unpack into
+// that place clears what processes that are gone left, beside or inside.
+TEST_F(Unzipper, StagingFoldersOfKilledUnpacksAreCleared) {
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const pid_t running = ::getppid();
+  ASSERT_TRUE(files.createDirectories("C:\\Out"));
+  const fs::path out = files.hostPath("C:\\Out");
+  const std::string dead = ".unzip-" + std::to_string(gone) + "-0";
+  const std::string alive = ".unzip-" + std::to_string(running) + "-0";
+  for (const fs::path& leftover : {out.parent_path() / (".Out" + dead), out.parent_path() / (".Out" + dead + ".replaced"),
+                                   out / dead, out.parent_path() / (".Out" + alive)}) {
+    fs::create_directories(leftover / "sub");
+    test::writeFile(leftover / "sub" / "half.bin", "x");
+  }
+  ASSERT_TRUE(test::writeZip(archive, {{"one.txt", "1"}}));
+  ASSERT_TRUE(extract());
+  EXPECT_FALSE(fs::exists(out.parent_path() / (".Out" + dead)));
+  EXPECT_FALSE(fs::exists(out.parent_path() / (".Out" + dead + ".replaced")));
+  EXPECT_FALSE(fs::exists(out / dead));
+  EXPECT_TRUE(fs::exists(out.parent_path() / (".Out" + alive)));
 }
 
 TEST_F(Unzipper, ArchivesOfInfoZipExtractWithTheirTimes) {
