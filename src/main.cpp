@@ -62,9 +62,7 @@ int main(int argc, char** argv) {
     // Checked once, here, not by every tool the installer starts: a damaged
     // or unwritable database read on would look like a machine with nothing
     // installed.
-    if (const std::string problem = lv::platform::MachineDatabase(*machine).problem(); !problem.empty()) {
-      throw std::runtime_error("The machine database " + machine->databasePath().string() + " " + problem + ".");
-    }
+    lv::platform::MachineDatabase::requireSound(*machine);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "Error: %s\n", e.what());
     return exitCode(ExitStatus::Failed);

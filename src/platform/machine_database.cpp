@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 
 #include "platform/machine.h"
@@ -267,6 +268,12 @@ std::string MachineDatabase::problem() {
   if (code == win::ERROR_BADDB || (code == win::ERROR_SUCCESS && check != "ok")) return "is damaged";
   if (code != win::ERROR_SUCCESS) return "cannot be written (Windows error " + std::to_string(code) + ")";
   return {};
+}
+
+void MachineDatabase::requireSound(const Machine& machine) {
+  if (const std::string found = MachineDatabase(machine).problem(); !found.empty()) {
+    throw std::runtime_error("The machine database " + machine.databasePath().string() + " " + found + ".");
+  }
 }
 
 std::uint32_t MachineDatabase::transaction(Mode mode, const std::function<std::uint32_t()>& body) {

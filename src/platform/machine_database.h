@@ -41,6 +41,10 @@ class MachineDatabase {
   // Empty when the file opens, is whole and takes a write; else what is
   // wrong with it, for a message: "is damaged", "cannot be written (...)".
   std::string problem();
+  // Throws std::runtime_error naming the file when problem() finds one: for
+  // the programs a user runs, so that such a database is never read as a
+  // machine with nothing on it.
+  static void requireSound(const Machine& machine);
 
   // A prepared statement from the object's cache; reset when it goes away.
   // Only valid inside transaction(); failures throw and end the transaction.

@@ -4,6 +4,7 @@
 
 #include "components/installation_probes.h"
 #include "support/child_processes.h"
+#include "support/disk_fixtures.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -123,5 +124,31 @@ TEST(StatusCommand, ADamagedMachineDatabaseIsAClearErrorNotAHang) {
     EXPECT_EQ(run.waitExit(std::chrono::seconds(20)), 1) << c.what;
     EXPECT_NE(test::readFile(err).find("The machine database " + database.string()), std::string::npos)
         << c.what << ": " << test::readFile(err);
+  }
+}
+
+// A machine whose folder cannot be written (a read-only disk) is no empty
+// machine: every program says so, naming the database, and fails.
+TEST(StatusCommand, AReadOnlyMachineIsAClearError) {
+  Prepared p;
+  p.lvmachine({"init"});
+  const fs::path view = p.dir.path() / "read-only";
+  test::ReadOnlyView readOnly(p.machine, view);
+  if (!readOnly.mounted()) GTEST_SKIP() << "cannot mount here";
+  const std::string named = "The machine database " + (view / "machine.db").string();
+  const struct {
+    const char* program;
+    std::vector<std::string> args;
+  } cases[] = {
+      {kExe, {"status"}},
+      {kExe, {"uninstall", "Python 2.6"}},
+      {"lvmachine", {"msi", "list"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args{"--machine", view.string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    auto run = test::runTool(c.program, args, p.scratch);
+    EXPECT_EQ(run.status, 1) << c.program << " " << c.args[0];
+    EXPECT_NE(run.err.find(named), std::string::npos) << c.program << " " << c.args[0] << ": " << run.err;
   }
 }

@@ -20,6 +20,21 @@ SmallFileSystem::~SmallFileSystem() {
   if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
 }
 
+ReadOnlyView::ReadOnlyView(const fs::path& folder, const fs::path& view) : view_(view) {
+  fs::create_directories(view);
+  if (::mount(folder.c_str(), view.c_str(), nullptr, MS_BIND, nullptr) != 0) return;
+  mounted_ = true;
+  // A bind mount takes its own flags only when remounted.
+  if (::mount(nullptr, view.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+    ::umount2(view.c_str(), MNT_DETACH);
+    mounted_ = false;
+  }
+}
+
+ReadOnlyView::~ReadOnlyView() {
+  if (mounted_) ::umount2(view_.c_str(), MNT_DETACH);
+}
+
 FileSizeLimit::FileSizeLimit(std::uint64_t bytes) {
   struct rlimit limit;
   ::getrlimit(RLIMIT_FSIZE, &limit);

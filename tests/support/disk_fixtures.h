@@ -26,6 +26,22 @@ class SmallFileSystem {
   bool mounted_ = false;
 };
 
+// `folder` seen read-only at `view` (a read-only bind mount) until the
+// object goes: a disk or folder root cannot write to. Needs CAP_SYS_ADMIN
+// like SmallFileSystem; mounted() says whether it worked.
+class ReadOnlyView {
+ public:
+  ReadOnlyView(const std::filesystem::path& folder, const std::filesystem::path& view);
+  ~ReadOnlyView();
+  ReadOnlyView(const ReadOnlyView&) = delete;
+  ReadOnlyView& operator=(const ReadOnlyView&) = delete;
+  bool mounted() const { return mounted_; }
+
+ private:
+  std::filesystem::path view_;
+  bool mounted_ = false;
+};
+
 // Writes of this process past `bytes` into any file fail (EFBIG) instead of
 // raising SIGXFSZ, until the object goes: a disk that is full for large files.
 class FileSizeLimit {

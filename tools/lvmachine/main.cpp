@@ -100,6 +100,7 @@ int main(int argc, char** argv) {
   }
   try {
     auto machine = lv::platform::Machine::open(machineDir);
+    if (command->run != runInit) lv::platform::MachineDatabase::requireSound(*machine);
     CommandContext context{*machine, std::vector<std::string>(args.begin() + static_cast<long>(i) + 1, args.end()),
                            std::cout};
     return command->run(context);
