@@ -10,10 +10,11 @@
 #include "frame/component_install_header.h"
 #include "frame/property_page_base.h"
 #include "app/prismet_sdk_installer_sheet.h"
-#include "components/component_states.h"
 #include "support/test_support.h"
+#include "all_installed.h"
 
 using namespace lv;
+using test::installEverything;
 
 namespace {
 
@@ -59,25 +60,6 @@ const PageRow kPages[15] = {
 };
 
 QPushButton* buttonOf(const lvDPrismetSDKInstallerSheet& sheet, int id) { return sheet.button(id); }
-
-// Every component present and healthy: no status page holds the wizard back.
-class AllInstalled : public ComponentActions {
- public:
-  bool isComponentInstalled(const ComponentRecord&) override { return true; }
-  bool getComponentState(const ComponentRecord& r) override {
-    r.setState(state_text::kInstalled);
-    return true;
-  }
-  int installComponent(ComponentRecord&, int, int) override { return 1; }
-  int uninstallComponent(ComponentRecord&, int, int) override { return 1; }
-  int downloadComponent(ComponentRecord&, int, int) override { return 1; }
-  int deleteComponentDownload(int, ComponentRecord&, int) override { return 1; }
-  int repairComponent(ComponentRecord&) override { return 1; }
-};
-
-void installEverything(lvDPrismetSDKInstallerSheet& sheet) {
-  for (int i = 0; i < sheet.pageCount(); ++i) sheet.page(i)->setComponentActions(std::make_unique<AllInstalled>());
-}
 
 }  // namespace
 
