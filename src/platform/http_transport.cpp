@@ -205,6 +205,10 @@ struct HttpTransport::State {
     auto* s = static_cast<State*>(user);
     const size_t n = size * count;
     if (!s->consumer) {
+      // Body means the headers are over, even when curl took a line the
+      // header callback did not see as the blank one ("\r" and more) for
+      // their end; open() must not wait for a blank line that never comes.
+      s->headersDone = true;
       s->paused = true;
       return CURL_WRITEFUNC_PAUSE;
     }

@@ -5,10 +5,15 @@
 #include <filesystem>
 #include <string>
 
+#include <atomic>
+#include <thread>
+
+#include "engine/http_download.h"
 #include "platform/package.h"
 #include "platform/package_manifest.h"
 #include "platform/shell_link.h"
 #include "platform/version_resource.h"
+#include "support/loopback_server.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -59,4 +64,40 @@ TEST(FuzzFound, AStampReadsBackWhatWasWrittenOrIsRefused) {
     }
   }
   EXPECT_FALSE(platform::writeFileVersion(dir.path() / "version-partial-block-at-end.bin", wanted));
+}
+
+// Answers whose header block ends in a line curl takes for its end ("\r" and
+// more) while it is no blank line: the body then came before the headers
+// seemed done, and the download waited for ever. Each input is the fuzz
+// target's: a byte of flags, then the server's answer.
+TEST(FuzzFound, HeadersEndingInAnOddLineNeverHoldTheDownload) {
+  class Ignore : public DownloadProgress {
+    void sizeKnown(long) override {}
+    void progress(const std::string&) override {}
+    void completed() override {}
+    void failed() override {}
+  };
+  for (const char* name : {"http-headers-end-in-odd-line-1.bin", "http-headers-end-in-odd-line-2.bin",
+                           "http-headers-end-in-odd-line-3.bin"}) {
+    SCOPED_TRACE(name);
+    const std::string input = test::readFile(found(name));
+    ASSERT_FALSE(input.empty());
+    test::TestWorld w;
+    test::LoopbackServer server;
+    server.setResponse(input.substr(1));
+    ASSERT_TRUE(w.context.files().createDirectories("C:\\Temp\\Download"));
+    DownloadRequest request;
+    request.url = "http://127.0.0.1:" + std::to_string(server.port()) + "/526demo/file.zip";
+    request.paths = downloadPathsFor("C:\\Temp\\Download", "file.zip");
+    std::atomic<bool> abort{false};
+    std::atomic<bool> ended{false};
+    Ignore progress;
+    std::thread download([&] {
+      downloadWithProgress(w.context, request, progress, abort);
+      ended = true;
+    });
+    EXPECT_TRUE(test::waitFor([&] { return ended.load(); }, std::chrono::seconds(10)));
+    abort = true;  // frees a download that hangs, so the test can end
+    download.join();
+  }
 }
