@@ -7,6 +7,7 @@
 #include "platform/log.h"
 #include "support/child_processes.h"
 #include "support/component_fixtures.h"
+#include "support/installer_fixtures.h"
 #include "support/program_fixtures.h"
 
 namespace fs = std::filesystem;
@@ -14,21 +15,10 @@ using namespace lv;
 
 namespace {
 
-constexpr const char* kExe = "LumivantVisionSoftware_9_3_0_526_Installer_120825.exe";
-
-struct LoggedRuns : test::ComponentWorld {
-  fs::path scratch = w.dir.path() / "scratch";
+struct LoggedRuns : test::InstallerWorld {
   LoggedRuns() {
-    fs::create_directories(scratch);
-    fs::copy_file(LV_INSTALLER_EXE, w.appDir / kExe, fs::copy_options::overwrite_existing);
-    servePackage("Python 2.6.6", test::pythonMsi(), {{"python.exe", "MZ python"}});
-    servePackage("pywin32-216.win32-py2.6", test::kPywin32Setup,
-                 {{"win32api.pyd", "MZ"}, {"Removepywin32.exe", test::packageBytes(w.dir, test::kPywin32Uninstaller)}});
-  }
-  test::ToolRun run(std::vector<std::string> args) {
-    args.insert(args.begin(), {"--machine", w.machineDir.string(), "--server", server.url(""), "--server2",
-                               server.url("")});
-    return test::runProgram((w.appDir / kExe).string(), args, scratch);
+    servePython();
+    servePywin32();
   }
   std::vector<fs::path> machineLogs() const {
     std::vector<fs::path> logs;
