@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "engine/unzipper.h"
 #include "platform/log.h"
 #include "platform/win_types.h"
 #include "support/test_support.h"
+#include "support/test_zip_builder.h"
 
 namespace fs = std::filesystem;
 using namespace lv;
@@ -162,4 +164,26 @@ TEST(EventLog, LogOptionOfTheCommandLine) {
   EXPECT_EQ(cli::parseCommandLine({"install", "X", "--log=/tmp/b.log"}).log, "/tmp/b.log");
   EXPECT_FALSE(cli::parseCommandLine({"--log"}).error.empty());
   EXPECT_FALSE(cli::parseCommandLine({"--log="}).error.empty());
+}
+
+// Each unpack leaves a line: the archive, the folder and how it ended.
+TEST(EventLog, UnpacksAreLogged) {
+  test::TestWorld w;
+  const fs::path file = w.dir.path() / "run.log";
+  ASSERT_TRUE(platform::openRunLog(file));
+  const fs::path good = w.dir.path() / "good.zip";
+  const fs::path evil = w.dir.path() / "evil.zip";
+  ASSERT_TRUE(test::writeZip(good, {test::ZipItem("a.txt", "a")}));
+  ASSERT_TRUE(test::writeZip(evil, {test::ZipItem("../outside.txt", "x")}));
+  const fs::path into = w.dir.path() / "into";
+  fs::create_directories(into);
+  EXPECT_TRUE(CUnzipper::extractArchive(w.context.files(), good.string(), into.string()));
+  EXPECT_FALSE(CUnzipper::extractArchive(w.context.files(), evil.string(), into.string()));
+  const auto lines = linesOf(file);
+  ASSERT_EQ(lines.size(), 2u) << test::readFile(file);
+  EXPECT_TRUE(std::regex_search(lines[0], std::regex("\\] unpack: " + good.string() + " into " + into.string() +
+                                                     ", \\d+\\.\\d\\d s: completed$")))
+      << lines[0];
+  EXPECT_TRUE(std::regex_search(lines[1], std::regex("\\] unpack: " + evil.string() + " into .*: failed .+")))
+      << lines[1];
 }
