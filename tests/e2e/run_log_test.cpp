@@ -110,3 +110,16 @@ TEST(RunLog, TheLogOptionChoosesTheFile) {
   EXPECT_TRUE(r.machineLogs().empty());
   EXPECT_EQ(r.lastRunLogOfStatus(), chosen.string());
 }
+
+// A program the installer starts finds the run's log in its environment and
+// writes into the same file; status, which opens none, is such a program.
+TEST(RunLog, StartedProgramsWriteIntoTheRunsLog) {
+  LoggedRuns r;
+  const fs::path log = r.w.dir.path() / "inherited.log";
+  test::ChildProcess status(r.exe.string(), {"--machine", r.w.machineDir.string(), "status"},
+                            {std::string(platform::kRunLogVariable) + "=" + log.string()}, r.scratch / "status.out");
+  ASSERT_EQ(status.waitExit(std::chrono::seconds(30)), 0) << test::readFile(r.scratch / "status.out");
+  const std::string text = test::readFile(log);
+  EXPECT_NE(text.find("[" + std::to_string(status.pid()) + "] refresh: "), std::string::npos) << text;
+  EXPECT_TRUE(r.machineLogs().empty());
+}
