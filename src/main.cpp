@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -33,6 +35,43 @@ bool hasDisplay(const lv::cli::CommandLine&, const std::vector<std::string>& arg
     if (const char* s = std::getenv(v); s && *s) return true;
   }
   return false;
+}
+
+// The run's log: --log FILE, else a fresh one in the machine's logs folder. A
+// command that only reads writes one only when asked, and is no "last run".
+// False when the file asked for cannot be written.
+bool startRunLog(const lv::platform::Machine& machine, const lv::cli::CommandLine& cl,
+                 const std::vector<std::string>& args) {
+  namespace platform = lv::platform;
+  const lv::cli::Command* command = cl.command.empty() ? nullptr : lv::cli::findCommand(cl.command);
+  const bool changesMachine = !command || command->changesMachine;
+  std::filesystem::path file = cl.log;
+  if (file.empty() && changesMachine) file = platform::createRunLog(platform::runLogFolder(machine.root()));
+  if (file.empty() || !platform::openRunLog(file)) {
+    if (cl.log.empty() && changesMachine) {
+      std::fprintf(stderr, "Warning: no log of this run can be written in %s.\n",
+                   platform::runLogFolder(machine.root()).c_str());
+    }
+    return cl.log.empty();
+  }
+  if (changesMachine) platform::recordLastRunLog(machine.root(), platform::runLogFile());
+  std::string version = lv::cli::versionText();
+  while (!version.empty() && version.back() == '\n') version.pop_back();
+  std::string words;
+  for (const auto& a : args) words += " " + platform::logQuoted(a);
+  platform::logEvent("start", "version " + platform::logQuoted(version) + ", program " +
+                                  platform::logQuoted(platform::currentExecutablePath()) + ", machine " +
+                                  platform::logQuoted(machine.root().string()) + ", arguments:" + words);
+  return true;
+}
+
+// The last line of the run's log.
+int finish(ExitStatus status) {
+  static constexpr const char* kNames[] = {"done", "failed", "usage", "nothing to do", "busy"};
+  const int code = exitCode(status);
+  const bool named = code >= 0 && code < static_cast<int>(std::size(kNames));
+  lv::platform::logEvent("exit", "status " + std::to_string(code) + (named ? std::string(" (") + kNames[code] + ")" : ""));
+  return code;
 }
 
 }  // namespace
@@ -70,9 +109,12 @@ int main(int argc, char** argv) {
   // Children (installers, msiexec, the main application) act on the same machine.
   ::setenv(lv::platform::Machine::kMachineVariable, machine->root().c_str(), 1);
   lv::ServerUrls servers = lv::download_server::resolveServerUrls(cl.server, cl.server2);
-  lv::platform::logEvent("start", exePath + (cl.command.empty() ? std::string() : " " + cl.command));
+  if (!startRunLog(*machine, cl, args)) {
+    std::fprintf(stderr, "Error: the log file %s cannot be written.\n", cl.log.c_str());
+    return exitCode(ExitStatus::Failed);
+  }
 
-  if (!cl.command.empty()) return exitCode(lv::cli::runCommand(machine, cl, exePath, servers));
+  if (!cl.command.empty()) return finish(lv::cli::runCommand(machine, cl, exePath, servers));
 
   if (!hasDisplay(cl, args)) {
     std::fprintf(stderr,
@@ -81,7 +123,7 @@ int main(int argc, char** argv) {
                  "or run it under a virtual X server:  xvfb-run %s\n"
                  "Commands work without a display: %s --help\n",
                  programName.c_str(), programName.c_str(), programName.c_str());
-    return exitCode(ExitStatus::Failed);
+    return finish(ExitStatus::Failed);
   }
 
   QApplication application(argc, argv);
@@ -89,5 +131,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QString::fromStdString(app.context().frameworkCaption()));
   QApplication::setWindowIcon(QIcon(":/icons/lumivant.png"));
   app.InitInstance();
-  return app.ExitInstance();
+  const int code = app.ExitInstance();
+  lv::platform::logEvent("exit", "status " + std::to_string(code));
+  return code;
 }

@@ -5,6 +5,7 @@
 #include "core/start_up.h"
 #include "engine/unzipper.h"
 #include "platform/machine_database.h"
+#include "platform/log.h"
 #include "platform/registry.h"
 #include "platform/shell.h"
 #include "platform/shell_link.h"
@@ -235,7 +236,10 @@ bool ComponentInstaller::appendToSystemPath(const std::string& folder) {
                                  RegistryValue::expandString(value)) == win::ERROR_SUCCESS;
     return win::ERROR_SUCCESS;
   });
-  if (extended) platform::broadcastWinIniChange(machine, kEnvironmentArea);
+  if (extended) {
+    platform::logEvent("path", "appended " + platform::logQuoted(folder) + " to the system Path");
+    platform::broadcastWinIniChange(machine, kEnvironmentArea);
+  }
   return found;
 }
 
@@ -253,7 +257,11 @@ bool ComponentInstaller::setPythonPathKeys() {
   }
   // A key that cannot be created is passed over.
   for (const auto& entry : kPythonPathKeys) {
-    registry.setValue(Hive::LocalMachine, entry.key, "", RegistryValue::string(fillEvery(entry.value, python)));
+    const std::string value = fillEvery(entry.value, python);
+    const bool set = registry.setValue(Hive::LocalMachine, entry.key, "", RegistryValue::string(value)) ==
+                     win::ERROR_SUCCESS;
+    platform::logEvent("registry", std::string(set ? "set" : "could not set") + " HKLM\\" + entry.key +
+                                       " (default) = " + platform::logQuoted(value));
   }
   return true;
 }

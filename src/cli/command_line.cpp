@@ -54,6 +54,10 @@ bool takeRunOption(const std::vector<std::string>& args, size_t& i, CommandLine&
     return true;
   }
   std::string value;
+  if (isOption(a, "--log")) {
+    if (optionValue(args, i, cl.log, cl.error) && cl.log.empty()) cl.error = "--log needs a file.";
+    return true;
+  }
   if (isOption(a, "--on-failure")) {
     if (!optionValue(args, i, value, cl.error)) return true;
     if (!isAnswerFor(QuestionId::DownloadFailure, value)) {
@@ -152,6 +156,8 @@ std::string usageText(const std::string& programName) {
       "                  beside the installer holds them\n"
       "  --retries N     how often a scripted retry is given for one file (default 5),\n"
       "                  after waits of 1, 2, 4, 8, 16 seconds; then the run quits\n"
+      "  --log FILE      the log of this run (else <machine>/logs/installer-YYYYMMDD-\n"
+      "                  HHMMSS.log, the last 20 kept; status writes none unless asked)\n"
       "  --help          this text\n"
       "  --version       the installer's version\n";
   text += "\nQuestion ids for --answer:\n";

@@ -28,6 +28,7 @@ struct CommandLine {
   bool version = false;
   Answers answers;
   bool redownload = false;  // --redownload: fetch files again even when cached
+  std::string log;       // --log FILE: the run's log, else one in the machine's logs folder
   std::string command;   // empty: the wizard
   std::vector<std::string> arguments;
   std::string error;     // set when the words make no sense

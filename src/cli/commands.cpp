@@ -13,7 +13,8 @@ namespace lv::cli {
 
 const std::vector<Command>& allCommands() {
   static const std::vector<Command> commands = {
-      {"status", "status [--json]", "every page's components with their state on this machine", &runStatus},
+      {"status", "status [--json]", "every page's components with their state on this machine", &runStatus,
+       false},
       {"download", "download --all | download NAME... [--on-failure retry|ignore|ignore-all|quit]",
        "downloads the components' files into the cache beside the installer", &runDownload},
       {"install", "install NAME... [--yes|--no]",

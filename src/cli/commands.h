@@ -15,6 +15,8 @@ struct Command {
   const char* synopsis;
   const char* summary;
   ExitStatus (*run)(AppContext& context, const CommandLine& commandLine);
+  // False for a command that only reads: it leaves the machine's run logs alone.
+  bool changesMachine = true;
 };
 
 const std::vector<Command>& allCommands();

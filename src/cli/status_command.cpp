@@ -6,6 +6,7 @@
 #include "components/wizard_pages.h"
 #include "components/batch_operations.h"
 #include "actions/machine_component_actions.h"
+#include "platform/log.h"
 
 namespace lv::cli {
 
@@ -75,7 +76,12 @@ ExitStatus runStatus(AppContext& context, const CommandLine& commandLine) {
     }
     firstPage = false;
   }
-  if (json) out += "\n]\n";
+  if (json) {
+    // After the pages: the log of the machine's last logged run, or null.
+    const auto log = platform::lastRunLog(context.machine().root());
+    out += std::string(firstPage ? "" : ",") + "\n  {\"lastRunLog\": " + (log ? jsonString(log->string()) : "null") +
+           "}\n]\n";
+  }
   std::fputs(out.c_str(), stdout);
   return ExitStatus::Done;
 }

@@ -1,9 +1,13 @@
 #include "components/batch_operations.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/installer_constants.h"
 #include "components/component_states.h"
+#include "platform/log.h"
 #include "platform/text.h"
 #include "platform/win_types.h"
 
@@ -15,6 +19,36 @@ constexpr size_t kMessageBuffer = 512;
 
 std::string cut(std::string text) {
   if (text.size() > kMessageBuffer - 1) text.resize(kMessageBuffer - 1);
+  return text;
+}
+
+const char* choiceName(DownloadFailureChoice choice) {
+  switch (choice) {
+    case DownloadFailureChoice::Retry: return "retry";
+    case DownloadFailureChoice::Ignore: return "ignore";
+    case DownloadFailureChoice::IgnoreAll: return "ignore-all";
+    case DownloadFailureChoice::Quit: return "quit";
+    case DownloadFailureChoice::Closed: break;
+  }
+  return "closed";
+}
+
+// "3 components: Installed 1, Not Installed 2", states in the table's order.
+std::string stateSummary(nvInstallManagerBase& table) {
+  std::vector<std::pair<std::string, int>> counts;
+  for (int i = 0; i < table.count(); ++i) {
+    const std::string state = table.record(i).state();
+    auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == state; });
+    if (it == counts.end()) {
+      counts.emplace_back(state, 1);
+    } else {
+      ++it->second;
+    }
+  }
+  std::string text = format("%d components", table.count());
+  for (size_t i = 0; i < counts.size(); ++i) {
+    text += format("%s%s %d", i ? ", " : ": ", counts[i].first, counts[i].second);
+  }
   return text;
 }
 }  // namespace
@@ -43,6 +77,7 @@ int BatchOperations::refreshStates(nvInstallManagerBase& table) {
       }
     }
   });
+  if (!table.empty()) platform::logEvent("refresh", stateSummary(table));
   return result;
 }
 
@@ -106,7 +141,10 @@ int BatchOperations::downloadSelection(const int* indices, nvInstallManagerBase&
     ComponentRecord& r = table.record(indices[i]);
     bool downloaded = false;
     while (!(downloaded = actions_.downloadComponent(r, i + 1, count) >= 1) && !*ignoreAll) {
-      const auto choice = context_.ui().askDownloadFailure(QuestionId::DownloadFailure, format(kComponentDownloadFailedFormat, r.fileName));
+      const std::string question = format(kComponentDownloadFailedFormat, r.fileName);
+      logQuestion(QuestionId::DownloadFailure, question);
+      const auto choice = context_.ui().askDownloadFailure(QuestionId::DownloadFailure, question);
+      logAnswer(QuestionId::DownloadFailure, choiceName(choice));
       if (choice == DownloadFailureChoice::Retry) continue;
       if (choice == DownloadFailureChoice::Ignore) break;
       if (choice == DownloadFailureChoice::IgnoreAll) {

@@ -15,8 +15,14 @@ int AppContext::messageBox(std::string_view text, unsigned style) const {
 }
 
 int AppContext::ask(QuestionId id, std::string_view text, unsigned style) const {
-  platform::logEvent("message", text);
-  return ui_->messageBox(id, text, kApplicationTitle, style);
+  if (id == QuestionId::Notice) {
+    platform::logEvent("message", text);
+    return ui_->messageBox(id, text, kApplicationTitle, style);
+  }
+  logQuestion(id, text);
+  const int answer = ui_->messageBox(id, text, kApplicationTitle, style);
+  logAnswer(id, messageBoxAnswerName(answer));
+  return answer;
 }
 
 int AppContext::frameworkMessageBox(std::string_view text, unsigned style) const {

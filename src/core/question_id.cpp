@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "platform/log.h"
 #include "platform/text.h"
+#include "platform/win_types.h"
 
 namespace lv {
 
@@ -45,6 +47,27 @@ bool isAnswerFor(QuestionId id, std::string_view answer) {
     }
   }
   return false;
+}
+
+const char* messageBoxAnswerName(int result) {
+  switch (result) {
+    case win::IDOK: return "ok";
+    case win::IDCANCEL: return "cancel";
+    case win::IDABORT: return "abort";
+    case win::IDRETRY: return "retry";
+    case win::IDIGNORE: return "ignore";
+    case win::IDYES: return "yes";
+    case win::IDNO: return "no";
+  }
+  return "none";
+}
+
+void logQuestion(QuestionId id, std::string_view text) {
+  platform::logEvent("question", std::string(questionName(id)) + ": " + std::string(text));
+}
+
+void logAnswer(QuestionId id, std::string_view answer) {
+  platform::logEvent("answer", std::string(questionName(id)) + ": " + std::string(answer));
 }
 
 }  // namespace lv

@@ -30,4 +30,10 @@ std::optional<QuestionId> questionNamed(std::string_view name);
 // True when `answer` is one of the answers the question takes.
 bool isAnswerFor(QuestionId id, std::string_view answer);
 
+// A message box's result as a script writes it: "yes", "no", "ok", "cancel"...
+const char* messageBoxAnswerName(int result);
+// The event log's lines of a question: its text when asked, then its answer.
+void logQuestion(QuestionId id, std::string_view text);
+void logAnswer(QuestionId id, std::string_view answer);
+
 }  // namespace lv

@@ -7,6 +7,7 @@
 #include "core/start_up.h"
 #include "core/installer_constants.h"
 #include "platform/last_error.h"
+#include "platform/log.h"
 #include "platform/machine_setup.h"
 #include "platform/processes.h"
 #include "platform/text.h"
@@ -90,6 +91,7 @@ struct DDownloadAndInstallComponent::Job : DownloadProgress {
   // started has failed: false, after telling the user why.
   bool runInstaller() {
     platform::Machine& machine = context.machine();
+    platform::logEvent("install", record.componentName + " from " + platform::logQuoted(request.paths.target));
     int started;
     if (record.isMsiPackage) {
       const std::string program = msiexecProgramPath(machine);
@@ -244,8 +246,11 @@ void DDownloadAndInstallComponent::handleMessage(int code, const std::string& te
 void DDownloadAndInstallComponent::onCreep() { view_->setProgress(view_->progress() + 1); }
 
 int DDownloadAndInstallComponent::confirmAbort() {
-  return context_.ui().messageBox(QuestionId::AbortConfirmation, downloadOnly_ ? kAbortDownloadQuestion : kAbortInstallQuestion, kAbortCaption,
-                                  win::MB_YESNO);
+  const char* question = downloadOnly_ ? kAbortDownloadQuestion : kAbortInstallQuestion;
+  logQuestion(QuestionId::AbortConfirmation, question);
+  const int answer = context_.ui().messageBox(QuestionId::AbortConfirmation, question, kAbortCaption, win::MB_YESNO);
+  logAnswer(QuestionId::AbortConfirmation, messageBoxAnswerName(answer));
+  return answer;
 }
 
 void DDownloadAndInstallComponent::stop() { worker_.stop(); }

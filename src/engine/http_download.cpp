@@ -1,6 +1,7 @@
 #include "engine/http_download.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <thread>
 
@@ -8,6 +9,7 @@
 #include "engine/custom_session.h"
 #include "platform/buffered_writer.h"
 #include "platform/last_error.h"
+#include "platform/log.h"
 #include "platform/text.h"
 #include "platform/win_types.h"
 
@@ -62,9 +64,11 @@ TransferEnd sendRequest(AppContext& context, HttpTransport& connection, const pl
   if (connection.status() == 401) {
     if (abort.load()) return {TransferEnd::Aborted};
     HttpTransport::Credentials credentials;
-    if (!context.ui().askCredentials(QuestionId::Credentials, url.server, credentials.user, credentials.password)) {
-      return {TransferEnd::Refused, codes.loginRejected};
-    }
+    logQuestion(QuestionId::Credentials, url.server);
+    const bool given =
+        context.ui().askCredentials(QuestionId::Credentials, url.server, credentials.user, credentials.password);
+    logAnswer(QuestionId::Credentials, given ? "given" : "no");
+    if (!given) return {TransferEnd::Refused, codes.loginRejected};
     result = connection.open(url, &credentials);
     if (result != HttpTransport::Result::Ok) return endOfFailedOpen(result);
   }
@@ -76,7 +80,7 @@ TransferEnd sendRequest(AppContext& context, HttpTransport& connection, const pl
 
 // Copies the body into the temporary file and moves that to the target name.
 TransferEnd receiveBody(platform::Files& files, HttpTransport& connection, const DownloadPaths& paths,
-                        DownloadProgress* progress, const std::atomic<bool>& abort) {
+                        DownloadProgress* progress, const std::atomic<bool>& abort, long& received) {
   if (abort.load()) return {TransferEnd::Aborted};
   // Another process fetching the same file (a second copy of the installer
   // in this folder) writes the same temporary file: each waits for the other
@@ -89,7 +93,6 @@ TransferEnd receiveBody(platform::Files& files, HttpTransport& connection, const
   // The body is taken in pieces of at most 1023 bytes, and the abort flag is
   // looked at before each piece is written. Pieces that arrived together are
   // written together: one write per piece would cost more than the transfer.
-  long received = 0;
   long reported = 0;
   bool writeFailed = false;
   const auto consume = [&](std::string_view data) {
@@ -134,15 +137,40 @@ TransferEnd receiveBody(platform::Files& files, HttpTransport& connection, const
 
 // The download itself, shared by both forms. The session and its connection
 // live only for this call.
-TransferEnd transfer(AppContext& context, std::string_view url, const DownloadPaths& paths, const RefusalCodes& codes,
-                     DownloadProgress* progress, const std::atomic<bool>& abort) {
+TransferEnd transferUnlogged(AppContext& context, std::string_view url, const DownloadPaths& paths,
+                             const RefusalCodes& codes, DownloadProgress* progress, const std::atomic<bool>& abort,
+                             long& received) {
   CCustomSession session(abort);
   platform::ParsedUrl parsed;
   if (!platform::parseUrl(url, parsed)) return {TransferEnd::Refused, codes.invalidUrl};
   if (parsed.scheme != "http") return {TransferEnd::Refused, codes.notHttp};
   const TransferEnd answer = sendRequest(context, session.connection(), parsed, codes, abort);
   if (answer.kind != TransferEnd::Completed) return answer;
-  return receiveBody(context.files(), session.connection(), paths, progress, abort);
+  return receiveBody(context.files(), session.connection(), paths, progress, abort, received);
+}
+
+std::string outcomeText(const TransferEnd& end) {
+  switch (end.kind) {
+    case TransferEnd::Completed: return "completed";
+    case TransferEnd::Aborted: return "aborted";
+    case TransferEnd::Refused: return format("refused (%d)", end.code);
+    case TransferEnd::InternetError: return format("connection failed (%d)", end.code);
+    case TransferEnd::MoveFailed: return "not moved into place";
+    case TransferEnd::Unexpected: break;
+  }
+  return "unexpected error";
+}
+
+// Every download leaves a line in the event log.
+TransferEnd transfer(AppContext& context, std::string_view url, const DownloadPaths& paths, const RefusalCodes& codes,
+                     DownloadProgress* progress, const std::atomic<bool>& abort) {
+  const auto startedAt = std::chrono::steady_clock::now();
+  long received = 0;
+  const TransferEnd end = transferUnlogged(context, url, paths, codes, progress, abort, received);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt).count();
+  platform::logEvent("download", format("%s to %s, %ld bytes, %.2f s, resumed from 0: %s", std::string(url),
+                                        platform::logQuoted(paths.target), received, seconds, outcomeText(end)));
+  return end;
 }
 
 // The text that the dialog form puts into "Error. Unable to download file - %s".
@@ -225,6 +253,7 @@ DownloadOutcome downloadWithProgress(AppContext& context, const DownloadRequest&
   // a refresh only has to move the present file aside.
   if (request.redownload) clearTarget(files, paths);
   if (fileExists(files, paths.target)) {
+    platform::logEvent("download", format("%s: taken from the cache %s", request.url, platform::logQuoted(paths.target)));
     progress.completed();
     return DownloadOutcome::Completed;
   }

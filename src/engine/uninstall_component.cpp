@@ -67,7 +67,11 @@ void DUninstallComponent::handleMessage(int code) {
 void DUninstallComponent::onCreep() { view_->setProgress(view_->progress() + 1); }
 
 int DUninstallComponent::confirmAbort() {
-  return context_.ui().messageBox(QuestionId::AbortConfirmation, kAbortUninstallQuestion, kAbortCaption, win::MB_YESNO);
+  logQuestion(QuestionId::AbortConfirmation, kAbortUninstallQuestion);
+  const int answer =
+      context_.ui().messageBox(QuestionId::AbortConfirmation, kAbortUninstallQuestion, kAbortCaption, win::MB_YESNO);
+  logAnswer(QuestionId::AbortConfirmation, messageBoxAnswerName(answer));
+  return answer;
 }
 
 void DUninstallComponent::stop() { worker_.stop(); }

@@ -3,10 +3,12 @@
 #include <minizip/unzip.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "platform/file_time.h"
 #include "platform/last_error.h"
+#include "platform/log.h"
 #include "platform/shell.h"
 #include "platform/staging_folder.h"
 #include "platform/text.h"
@@ -70,10 +72,18 @@ bool CUnzipper::extractArchive(platform::Files& files, std::string_view archive,
                                std::string* reason) {
   CUnzipper unzipper(files);
   if (reason) reason->clear();
-  if (!unzipper.openArchive(archive)) return false;
+  const auto startedAt = std::chrono::steady_clock::now();
+  const std::string logged = platform::logQuoted(archive) + " into " + platform::logQuoted(folder);
+  if (!unzipper.openArchive(archive)) {
+    platform::logEvent("unpack", logged + ": no archive");
+    return false;
+  }
   const bool ok = unzipper.extractAllTo(folder);
   unzipper.closeArchive();
   if (!ok && reason) *reason = unzipper.failureReason();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt).count();
+  platform::logEvent("unpack", logged + format(", %.2f s: ", seconds) +
+                                   (ok ? std::string("completed") : "failed " + unzipper.failureReason()));
   return ok;
 }
 

@@ -9,12 +9,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
 
 #include "platform/last_error.h"
+#include "platform/log.h"
 #include "platform/machine.h"
 #include "platform/text.h"
 #include "platform/win_types.h"
@@ -527,20 +530,27 @@ int spawnProcess(const Machine& machine, int mode, std::string_view programPath,
   ::posix_spawnattr_setsigdefault(&attributes, &defaults);
   ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   pid_t pid = 0;
+  const auto startedAt = std::chrono::steady_clock::now();
   int err = ::posix_spawn(&pid, launch.executable.c_str(), &actions, &attributes, childArgv.data(),
                           childEnv.data());
   ::posix_spawn_file_actions_destroy(&actions);
   ::posix_spawnattr_destroy(&attributes);
   exitCodes.started();
+  const std::string logged = "program " + logQuoted(host.string()) + ", command line " + logQuoted(commandLine);
   if (err != 0) {
+    logEvent("run", logged + ": not started, " + std::strerror(err));
     if (err == ENOENT) return failMissing(launch.executable);
     return fail(err, err == ENOEXEC ? win::ERROR_BAD_EXE_FORMAT : windowsErrorFromErrno(err));
   }
   setLastError(win::ERROR_SUCCESS);
   if (mode == win::_P_WAIT) {
     const int status = waitExitCode(pid);
-    return status < 0 ? status : exitCodes.exitCode(status);
+    const int code = status < 0 ? status : exitCodes.exitCode(status);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt).count();
+    logEvent("run", logged + ", exit code " + std::to_string(code) + format(", %.2f s", seconds));
+    return code;
   }
+  logEvent("run", logged + ", started as process " + std::to_string(pid) + " (not waited for)");
   // Nobody waits for a started program, yet it must not stay a zombie.
   std::thread([pid] {
     int status;

@@ -10,6 +10,7 @@
 #include "platform/shell.h"
 #include "support/child_processes.h"
 #include "support/component_fixtures.h"
+#include "support/installer_fixtures.h"
 #include "support/disk_fixtures.h"
 #include "support/program_fixtures.h"
 
@@ -20,27 +21,7 @@ using platform::Registry;
 
 namespace {
 
-constexpr const char* kExe = "LumivantVisionSoftware_9_3_0_526_Installer_120825.exe";
-
-// The installer copied into the world's application folder, run against the
-// world's machine and server.
-struct Commands : test::ComponentWorld {
-  fs::path scratch = w.dir.path() / "scratch";
-  Commands() {
-    fs::create_directories(scratch);
-    fs::copy_file(LV_INSTALLER_EXE, w.appDir / kExe, fs::copy_options::overwrite_existing);
-  }
-  test::ToolRun run(std::vector<std::string> args) {
-    args.insert(args.begin(), {"--machine", w.machineDir.string(), "--server", server.url(""), "--server2",
-                               server.url("")});
-    return test::runProgram((w.appDir / kExe).string(), args, scratch);
-  }
-  void servePython() { servePackage("Python 2.6.6", test::pythonMsi(), {{"python.exe", "MZ python"}}); }
-  void servePywin32() {
-    servePackage("pywin32-216.win32-py2.6", test::kPywin32Setup,
-                 {{"win32api.pyd", "MZ"}, {"Removepywin32.exe", test::packageBytes(w.dir, test::kPywin32Uninstaller)}});
-  }
-};
+using Commands = test::InstallerWorld;
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -114,7 +95,7 @@ TEST(ComponentCommands, AnswersByIdAreCheckedAndListed) {
     EXPECT_EQ(run.status, 2) << bad;
     EXPECT_TRUE(has(run.err, "--answer")) << bad << run.err;
   }
-  auto help = test::runProgram((c.w.appDir / kExe).string(), {"--help"}, c.scratch);
+  auto help = test::runProgram(c.exe.string(), {"--help"}, c.scratch);
   EXPECT_EQ(help.status, 0);
   for (const char* id : {"repair ", "download-failure ", "credentials "}) {
     EXPECT_TRUE(has(help.out, std::string("\n  ") + id)) << id << help.out;
@@ -134,7 +115,7 @@ TEST(ComponentCommands, ToolsAreFoundOnPathAndAMissingOneIsNamed) {
   test::EnvironmentOverride tools(platform::kToolsVariable, std::nullopt);
   auto runOn = [&](const fs::path& machine, const std::string& path) {
     test::EnvironmentOverride searchPath("PATH", path);
-    return test::runProgram((c.w.appDir / kExe).string(),
+    return test::runProgram(c.exe.string(),
                             {"--machine", machine.string(), "--server", c.server.url(""), "install", "Python 2.6.6"},
                             c.scratch);
   };
