@@ -125,8 +125,14 @@ DownloadCheck DownloadCheck::forUrl(AppContext& context, std::string_view url, c
     // for the one fetch rather than making its own.
     std::lock_guard lock(trust.mutex);
     auto& slot = trust.lists[toLower(hostUrl)];
-    if (!slot) slot = std::make_shared<const HostList>(loadHostList(context, parsed, hostUrl, abort));
-    check.list_ = std::static_pointer_cast<const HostList>(slot);
+    if (slot) {
+      check.list_ = std::static_pointer_cast<const HostList>(slot);
+    } else {
+      check.list_ = std::make_shared<const HostList>(loadHostList(context, parsed, hostUrl, abort));
+      // A fetch cut short by an abort says nothing about the host: the next
+      // download fetches again. The download itself stops at the flag.
+      if (!abort.load()) slot = check.list_;
+    }
   }
   check.policy_ = trust.policy;
   check.url_ = std::string(url);
