@@ -66,6 +66,14 @@ HostList loadHostList(AppContext& context, const platform::ParsedUrl& url, const
   const std::string signatureFile = folder.empty() ? "" : format("%s\\%s", folder, std::string(kSignatureName));
   auto list = fetchSmall(url, kSignedListName, kLongestList, abort);
   auto signature = list ? fetchSmall(url, kSignatureName, kLongestSignature, abort) : std::nullopt;
+  // A server that answers every path (an error page with status 200) has no
+  // list: only a text in minisign's signature format makes one. One that is
+  // but does not verify is a tampered list, never taken for none.
+  if (signature && !parseSignature(*signature)) {
+    platform::logEvent("verify", hostUrl + ": " + kSignatureName + " is no minisign signature; taken as no list");
+    list.reset();
+    signature.reset();
+  }
   std::string origin = hostUrl;
   if (list && signature) {
     if (!folder.empty() && context.canWriteAppFolder && files.createDirectories(folder)) {
