@@ -57,6 +57,9 @@ int main() {
     auto machine = platform::Machine::open(scratch.path() / "machine");
     ScriptedUserInterface ui;
     AppContext context(machine, &ui);
+    // The transfer alone, as curl makes it; the signed list's check is
+    // measured on its own below.
+    context.trust->policy = VerifyPolicy::Off;
     context.files().createDirectories("C:\\Downloads");
     const auto target = context.files().hostPath("C:\\Downloads\\big.bin");
     const auto curlTarget = scratch.path() / "curl.bin";
