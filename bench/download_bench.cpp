@@ -1,7 +1,8 @@
 // A 256 MiB file from a loopback server, against `curl -o` fetching the same
 // URL in the same run: the installer's downloadFile, and the download dialog
 // whose worker reports progress to a user-interface thread as it goes; then
-// the peak memory of the download as a process (lvfetch) against curl's.
+// the peak memory of the download as a process (lvfetch) against curl's; and
+// the download held against a signed list against the same with --verify off.
 #include <httplib.h>
 
 #include <atomic>
@@ -11,9 +12,11 @@
 #include "core/scripted_user_interface.h"
 #include "bench_support.h"
 #include "engine/download_and_install_component.h"
+#include "engine/download_trust.h"
 #include "engine/http_download.h"
 #include "platform/machine.h"
 #include "platform/win_types.h"
+#include "vendor_world/list_signer.h"
 
 using namespace lv;
 
@@ -29,6 +32,18 @@ int main() {
                                  return sink.write(body.data() + offset, std::min(length, kChunk));
                                });
     });
+    // The host's signed list names the file.
+    Sha256Hasher hasher;
+    hasher.update(body);
+    const Sha256 hash = hasher.finish();
+    const std::string list = toHex(hash.data(), hash.size()) + "  big.bin\n";
+    const std::string signature = vendor::signatureText(vendor::developmentSecretKey(), list, "file:SHA256SUMS");
+    server.Get("/SHA256SUMS", [&](const httplib::Request&, httplib::Response& res) {
+      res.set_content(list, "text/plain");
+    });
+    server.Get("/SHA256SUMS.minisig", [&](const httplib::Request&, httplib::Response& res) {
+      res.set_content(signature, "text/plain");
+    });
     const int port = server.bind_to_any_port("127.0.0.1");
     std::jthread serving([&] { server.listen_after_bind(); });
     struct Stop {
@@ -42,6 +57,9 @@ int main() {
     auto machine = platform::Machine::open(scratch.path() / "machine");
     ScriptedUserInterface ui;
     AppContext context(machine, &ui);
+    // The transfer alone, as curl makes it; the signed list's check is
+    // measured on its own below.
+    context.trust->policy = VerifyPolicy::Off;
     context.files().createDirectories("C:\\Downloads");
     const auto target = context.files().hostPath("C:\\Downloads\\big.bin");
     const auto curlTarget = scratch.path() / "curl.bin";
@@ -71,6 +89,21 @@ int main() {
     }, [&] { bench::run("curl -s -o '" + curlTarget.string() + "' " + url + " && sync '" + curlTarget.string() + "'"); });
     bench::report("download of 256 MiB from loopback, with progress", "download dialog", dialog, "curl -o + sync",
                   curlSynced, 1.05);
+
+    // Verification hashes the body as it is written: against the same
+    // download with the policy off, in turns, on the same server.
+    AppContext verifying(machine, &ui);
+    verifying.trust->policy = VerifyPolicy::Require;
+    AppContext unchecked(machine, &ui);
+    unchecked.trust->policy = VerifyPolicy::Off;
+    const auto fetch = [&](AppContext& c) {
+      const int result = downloadFile(c, "C:\\Downloads", "big.bin", abort, url);
+      if (result != kDownloadSucceeded) throw std::runtime_error("downloadFile gave " + std::to_string(result));
+      if (std::filesystem::file_size(target) != kSize) throw std::runtime_error("short download");
+    };
+    const auto [verified, off] = bench::compare(7, clear, [&] { fetch(verifying); }, [&] { fetch(unchecked); });
+    bench::report("download of 256 MiB from loopback, verified", "--verify require", verified, "--verify off", off,
+                  1.05);
 
     // Memory: the whole download as a process of its own, against curl.
     clear();

@@ -128,6 +128,7 @@ int main(int argc, char** argv) {
 
   QApplication application(argc, argv);
   lv::CLumivantPrismetSDKInstallerApp app(machine, std::make_shared<lv::QtUserInterface>(), exePath, servers);
+  lv::cli::applyTrust(cl, *app.context().trust);
   QApplication::setApplicationName(QString::fromStdString(app.context().frameworkCaption()));
   QApplication::setWindowIcon(QIcon(":/icons/lumivant.png"));
   app.InitInstance();

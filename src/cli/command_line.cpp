@@ -4,10 +4,13 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string_view>
 
 #include "core/installer_constants.h"
 #include "cli/commands.h"
+#include "engine/download_trust.h"
 #include "platform/win_types.h"
 
 namespace lv::cli {
@@ -41,12 +44,39 @@ bool isOption(std::string_view a, std::string_view name) {
   return a == name || (a.size() > name.size() && a.substr(0, name.size()) == name && a[name.size()] == '=');
 }
 
+// Reads a minisign public key file into the command line's keys.
+void addTrustedKey(const std::string& file, CommandLine& cl) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!in || !parsePublicKey(text.str())) {
+    cl.error = "The trusted key " + file + " cannot be read as a minisign public key.";
+    return;
+  }
+  cl.trustedKeys.push_back(text.str());
+}
+
 // Options of the run (answers, --redownload), taken before and after the
 // command; false when `a` is none of them.
 bool takeRunOption(const std::vector<std::string>& args, size_t& i, CommandLine& cl) {
   const std::string& a = args[i];
   if (a == "--redownload") {
     cl.redownload = true;
+    return true;
+  }
+  if (isOption(a, "--verify")) {
+    std::string value;
+    if (!optionValue(args, i, value, cl.error)) return true;
+    if (auto policy = verifyPolicyNamed(value)) {
+      cl.verify = *policy;
+    } else {
+      cl.error = "--verify takes require, prefer or off.";
+    }
+    return true;
+  }
+  if (isOption(a, "--trusted-key")) {
+    std::string file;
+    if (optionValue(args, i, file, cl.error)) addTrustedKey(file, cl);
     return true;
   }
   if (a == "--yes" || a == "--no") {
@@ -131,7 +161,21 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     }
     if (!cl.error.empty()) break;
   }
+  if (const char* files = std::getenv(kTrustedKeysVariable); files && *files && cl.error.empty()) {
+    std::string_view rest = files;
+    while (!rest.empty() && cl.error.empty()) {
+      const auto colon = rest.find(':');
+      if (colon != 0) addTrustedKey(std::string(rest.substr(0, colon)), cl);
+      rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+    }
+  }
   return cl;
+}
+
+void applyTrust(const CommandLine& commandLine, DownloadTrust& trust) {
+  std::lock_guard lock(trust.mutex);
+  trust.policy = commandLine.verify;
+  trust.extraKeys = commandLine.trustedKeys;
 }
 
 std::string usageText(const std::string& programName) {
@@ -154,6 +198,13 @@ std::string usageText(const std::string& programName) {
       "                  the same as --answer download-failure=VALUE\n"
       "  --redownload    fetch the components' files again even when the cache\n"
       "                  beside the installer holds them\n"
+      "  --verify POLICY require, prefer (the default) or off: how downloads are\n"
+      "                  held against the server's signed list (SHA256SUMS and its\n"
+      "                  minisign signature); prefer checks when the server has one\n"
+      "  --trusted-key FILE\n"
+      "                  a minisign public key trusted besides the built-in\n"
+      "                  development key (repeatable; also $LUMIVANT_TRUSTED_KEYS,\n"
+      "                  files separated by ':')\n"
       "  --retries N     how often a scripted retry is given for one file (default 5),\n"
       "                  after waits of 1, 2, 4, 8, 16 seconds; then the run quits\n"
       "  --log FILE      the log of this run (else <machine>/logs/installer-YYYYMMDD-\n"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app_context.h"
 #include "core/question_id.h"
 
 namespace lv::cli {
@@ -29,12 +30,20 @@ struct CommandLine {
   Answers answers;
   bool redownload = false;  // --redownload: fetch files again even when cached
   std::string log;       // --log FILE: the run's log, else one in the machine's logs folder
+  VerifyPolicy verify = VerifyPolicy::Prefer;  // --verify require|prefer|off
+  // The public keys of --trusted-key FILE and $LUMIVANT_TRUSTED_KEYS, as read.
+  std::vector<std::string> trustedKeys;
   std::string command;   // empty: the wizard
   std::vector<std::string> arguments;
   std::string error;     // set when the words make no sense
 };
 
+inline constexpr const char* kTrustedKeysVariable = "LUMIVANT_TRUSTED_KEYS";
+
+// Reads the key files it names; an unreadable key is an error of the words.
 CommandLine parseCommandLine(const std::vector<std::string>& args);
+// The run's trust as the command line sets it.
+void applyTrust(const CommandLine& commandLine, DownloadTrust& trust);
 
 std::string usageText(const std::string& programName);
 std::string versionText();

@@ -48,6 +48,7 @@ ExitStatus runCommand(std::shared_ptr<platform::Machine> machine, const CommandL
   }
   AppContext context(std::move(machine), std::make_shared<ConsoleUserInterface>(commandLine.answers));
   context.servers = std::move(servers);
+  applyTrust(commandLine, *context.trust);
   prepareAppContext(context, exePath);
   // The single-instance rule holds for commands as for the wizard.
   if (!mayStart(context)) return ExitStatus::Busy;

@@ -4,8 +4,11 @@
 // The front end (the wizard's application object or the command runner)
 // fills it once at start; it is passed down, never looked up globally. A copy shares the machine and the user interface, so a
 // worker that may outlive its dialog keeps a copy rather than a reference.
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "core/user_interface.h"
 #include "platform/files.h"
@@ -16,6 +19,24 @@ namespace lv {
 struct ServerUrls {
   std::string main;    // the vendor's download server, no path
   std::string second;  // the second host that serves the Virovo DER archive
+};
+
+// How downloads are held against the vendor's signed list of each host.
+enum class VerifyPolicy {
+  Require,  // no valid list, or a file missing from it, fails the download
+  Prefer,   // a valid list is enforced; without one downloads go on as before
+  Off,      // no list is fetched
+};
+
+// The trust of this run: the policy, the public keys besides the built-in
+// development key (minisign public key texts), and the signed lists fetched
+// so far, one per host, so that each is fetched once a run. The engine owns
+// what a list holds; here it is only kept.
+struct DownloadTrust {
+  VerifyPolicy policy = VerifyPolicy::Prefer;
+  std::vector<std::string> extraKeys;
+  std::mutex mutex;
+  std::map<std::string, std::shared_ptr<const void>> lists;
 };
 
 class AppContext {
@@ -48,6 +69,8 @@ class AppContext {
   std::string appPath;        // its folder, no trailing separator; empty when unknown
   bool canWriteAppFolder = false;
   ServerUrls servers;
+  // Shared by every copy of the context.
+  std::shared_ptr<DownloadTrust> trust = std::make_shared<DownloadTrust>();
 
  private:
   std::shared_ptr<platform::Machine> machine_;

@@ -7,6 +7,7 @@
 
 #include "core/start_up.h"
 #include "engine/custom_session.h"
+#include "engine/download_trust.h"
 #include "platform/buffered_writer.h"
 #include "platform/last_error.h"
 #include "platform/log.h"
@@ -31,9 +32,10 @@ constexpr RefusalCodes kDialogCodes{-1001, -1002, -1003, -1004};
 
 // How the download itself ended.
 struct TransferEnd {
-  enum Kind { Completed, Aborted, Refused, InternetError, MoveFailed, Unexpected };
+  enum Kind { Completed, Aborted, Refused, InternetError, MoveFailed, Unexpected, Untrusted };
   Kind kind;
   int code = 0;  // Refused: the form's code or the HTTP status; InternetError: the WinINet code
+  std::string text = {};  // Untrusted: why the signed list refuses the file
 };
 
 // Each read of the body asks for at most this much (a 1024-byte buffer).
@@ -80,7 +82,8 @@ TransferEnd sendRequest(AppContext& context, HttpTransport& connection, const pl
 
 // Copies the body into the temporary file and moves that to the target name.
 TransferEnd receiveBody(platform::Files& files, HttpTransport& connection, const DownloadPaths& paths,
-                        DownloadProgress* progress, const std::atomic<bool>& abort, long& received) {
+                        const DownloadCheck& check, DownloadProgress* progress, const std::atomic<bool>& abort,
+                        long& received) {
   if (abort.load()) return {TransferEnd::Aborted};
   // Another process fetching the same file (a second copy of the installer
   // in this folder) writes the same temporary file: each waits for the other
@@ -95,6 +98,9 @@ TransferEnd receiveBody(platform::Files& files, HttpTransport& connection, const
   // written together: one write per piece would cost more than the transfer.
   long reported = 0;
   bool writeFailed = false;
+  // Hashed as it passes to the file, so that the check costs no second read.
+  Sha256Hasher hasher;
+  const bool hashing = check.active();
   const auto consume = [&](std::string_view data) {
     std::size_t taken = 0;
     while (taken < data.size() && !abort.load()) {
@@ -106,6 +112,7 @@ TransferEnd receiveBody(platform::Files& files, HttpTransport& connection, const
         progress->progress(format("%ld", received / 1024));
       }
     }
+    if (hashing) hasher.update(data.substr(0, taken));
     if (!out.write(data.data(), taken)) {
       writeFailed = true;
       return false;
@@ -125,6 +132,14 @@ TransferEnd receiveBody(platform::Files& files, HttpTransport& connection, const
   }
   if (!out.flush()) return {TransferEnd::Unexpected};
   connection.close();
+  if (hashing) {
+    if (auto refusal = check.judge(hasher.finish())) {
+      // Never moved into place, so never run: what came is thrown away.
+      file.close();
+      deleteClearingAttributes(files, paths.temporary);
+      return {TransferEnd::Untrusted, 0, std::move(*refusal)};
+    }
+  }
 
   // Moved while the file is still held, so that no other writer can start on
   // it between the last byte and the move.
@@ -144,9 +159,11 @@ TransferEnd transferUnlogged(AppContext& context, std::string_view url, const Do
   platform::ParsedUrl parsed;
   if (!platform::parseUrl(url, parsed)) return {TransferEnd::Refused, codes.invalidUrl};
   if (parsed.scheme != "http") return {TransferEnd::Refused, codes.notHttp};
+  const DownloadCheck check = DownloadCheck::forUrl(context, url, abort);
+  if (auto refusal = check.refusalBeforeTransfer()) return {TransferEnd::Untrusted, 0, std::move(*refusal)};
   const TransferEnd answer = sendRequest(context, session.connection(), parsed, codes, abort);
   if (answer.kind != TransferEnd::Completed) return answer;
-  return receiveBody(context.files(), session.connection(), paths, progress, abort, received);
+  return receiveBody(context.files(), session.connection(), paths, check, progress, abort, received);
 }
 
 std::string outcomeText(const TransferEnd& end) {
@@ -156,6 +173,7 @@ std::string outcomeText(const TransferEnd& end) {
     case TransferEnd::Refused: return format("refused (%d)", end.code);
     case TransferEnd::InternetError: return format("connection failed (%d)", end.code);
     case TransferEnd::MoveFailed: return "not moved into place";
+    case TransferEnd::Untrusted: return "refused by the signed list: " + end.text;
     case TransferEnd::Unexpected: break;
   }
   return "unexpected error";
@@ -175,6 +193,7 @@ TransferEnd transfer(AppContext& context, std::string_view url, const DownloadPa
 
 // The text that the dialog form puts into "Error. Unable to download file - %s".
 std::string failureText(const TransferEnd& end) {
+  if (end.kind == TransferEnd::Untrusted) return end.text;
   if (end.kind == TransferEnd::InternetError) {
     return cut(platform::internetErrorMessage(static_cast<std::uint32_t>(end.code)), kLongestInternetText);
   }
@@ -233,6 +252,7 @@ int downloadFile(AppContext& context, std::string_view folder, std::string_view 
     case TransferEnd::Refused: return end.code > 0 ? kDownloadHttpError : end.code;
     case TransferEnd::InternetError: return kDownloadInternetError;
     case TransferEnd::MoveFailed: return kDownloadMoveFailed;
+    case TransferEnd::Untrusted: return kDownloadUntrusted;
     case TransferEnd::Unexpected: break;
   }
   return kDownloadUnexpectedError;
@@ -252,13 +272,24 @@ DownloadOutcome downloadWithProgress(AppContext& context, const DownloadRequest&
   // cache; the transport keeps none, so every request reaches the server and
   // a refresh only has to move the present file aside.
   if (request.redownload) clearTarget(files, paths);
+  TransferEnd end{TransferEnd::Completed};
   if (fileExists(files, paths.target)) {
-    platform::logEvent("download", format("%s: taken from the cache %s", request.url, platform::logQuoted(paths.target)));
-    progress.completed();
-    return DownloadOutcome::Completed;
+    // A file kept from an earlier run is held against the list again before
+    // it is run or unpacked: it may have been changed since.
+    const DownloadCheck check = DownloadCheck::forUrl(context, request.url, abort);
+    std::optional<std::string> refusal = check.refusalBeforeTransfer();
+    if (!refusal && check.active()) refusal = check.judgeFile(files, paths.target);
+    if (!refusal) {
+      platform::logEvent("download",
+                         format("%s: taken from the cache %s", request.url, platform::logQuoted(paths.target)));
+      progress.completed();
+      return DownloadOutcome::Completed;
+    }
+    if (check.active() && refusal == kFileDoesNotMatchText) deleteClearingAttributes(files, paths.target);
+    end = {TransferEnd::Untrusted, 0, std::move(*refusal)};
+  } else {
+    end = transfer(context, request.url, paths, kDialogCodes, &progress, abort);
   }
-
-  const TransferEnd end = transfer(context, request.url, paths, kDialogCodes, &progress, abort);
   switch (end.kind) {
     case TransferEnd::Completed:
       progress.completed();
@@ -270,6 +301,7 @@ DownloadOutcome downloadWithProgress(AppContext& context, const DownloadRequest&
       break;
     case TransferEnd::Refused:
     case TransferEnd::InternetError:
+    case TransferEnd::Untrusted:
       if (request.showErrors) {
         context.frameworkMessageBox(cut(format(kDownloadFailedFormat, failureText(end)), kLongestMessage),
                                     win::MB_OK);

@@ -27,6 +27,8 @@ inline constexpr int kDownloadRedirected = -3004;
 inline constexpr int kDownloadMoveFailed = -3006;
 inline constexpr int kDownloadInternetError = -3007;
 inline constexpr int kDownloadHttpError = -3008;
+// The file does not pass the vendor's signed list (see download_trust.h).
+inline constexpr int kDownloadUntrusted = -3009;
 
 // Messages of downloadWithProgress.
 inline constexpr const char* kDownloadPathTooLongMessage =

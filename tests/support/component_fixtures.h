@@ -178,6 +178,15 @@ struct ComponentWorld : PackageWorld {
     std::lock_guard lock(filesMutex_);
     files_[std::string(r.serverPath) + r.fileName] = std::move(bytes);
   }
+  // Serves `bytes` at a path of the server ("/SHA256SUMS").
+  void serveFile(const std::string& path, std::string bytes) {
+    std::lock_guard lock(filesMutex_);
+    files_[path] = std::move(bytes);
+  }
+  void stopServing(const std::string& path) {
+    std::lock_guard lock(filesMutex_);
+    files_.erase(path);
+  }
   void servePackage(const std::string& name, const std::string& manifest,
                     const std::map<std::string, std::string>& payload = {}) {
     serveComponent(name, packageBytes(w.dir, manifest, payload));

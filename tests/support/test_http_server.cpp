@@ -15,7 +15,14 @@ TestHttpServer::TestHttpServer() {
   for (const char* name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) ::unsetenv(name);
   server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
     std::lock_guard lock(mutex_);
-    requests_.push_back({req.path, req.target, req.headers});
+    // The installer asks each host for its signed list once a run; the
+    // tests count the files it fetches.
+    // A proxy's request names the whole URL.
+    if (req.path.ends_with("/SHA256SUMS") || req.path.ends_with("/SHA256SUMS.minisig")) {
+      ++listRequests_;
+    } else {
+      requests_.push_back({req.path, req.target, req.headers});
+    }
     return httplib::Server::HandlerResponse::Unhandled;
   });
 }
@@ -119,6 +126,11 @@ std::vector<TestHttpServer::Seen> TestHttpServer::requests() const {
 std::size_t TestHttpServer::requestCount() const {
   std::lock_guard lock(mutex_);
   return requests_.size();
+}
+
+std::size_t TestHttpServer::signedListRequestCount() const {
+  std::lock_guard lock(mutex_);
+  return listRequests_;
 }
 
 int closedPort() {

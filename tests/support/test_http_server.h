@@ -59,7 +59,10 @@ class TestHttpServer {
   int stalledHandlers() const;
 
   std::vector<Seen> requests() const;
+  // Requests for files; those for the signed list (SHA256SUMS and its
+  // signature) are counted apart.
   std::size_t requestCount() const;
+  std::size_t signedListRequestCount() const;
 
  private:
   httplib::Server server_;
@@ -70,6 +73,7 @@ class TestHttpServer {
   bool stopping_ = false;
   int holding_ = 0;
   std::vector<Seen> requests_;
+  std::size_t listRequests_ = 0;
   std::atomic<std::size_t> pacedSent_{0};
 };
 

@@ -7,9 +7,11 @@
 #include <thread>
 
 #include "core/start_up.h"
+#include "engine/download_trust.h"
 #include "platform/win_types.h"
 #include "support/test_support.h"
 #include "support/test_http_server.h"
+#include "vendor_world/list_signer.h"
 
 namespace fs = std::filesystem;
 using namespace lv;
@@ -475,4 +477,59 @@ TEST_F(HttpDownload, TheSystemProxyCarriesTheRequest) {
   EXPECT_EQ(content(paths.target), "via proxy");
   ASSERT_EQ(server.requestCount(), 1u);
   EXPECT_EQ(server.requests()[0].target, "http://downloads.lumivant.invalid/lumivant/file.bin");
+}
+
+TEST_F(HttpDownload, DownloadFileHoldsTheBodyAgainstTheHostsSignedListFetchedOnce) {
+  const std::string body = test::patternBody(300 * 1024);
+  Sha256Hasher hasher;
+  hasher.update(body);
+  const Sha256 hash = hasher.finish();
+  const std::string list = toHex(hash.data(), hash.size()) + "  good.exe\n" + toHex(hash.data(), hash.size()) +
+                           "  bad.exe\n";
+  server.serve("/SHA256SUMS", list);
+  server.serve("/SHA256SUMS.minisig", vendor::signatureText(vendor::developmentSecretKey(), list, "file:SHA256SUMS"));
+  server.serve("/good.exe", body);
+  std::string changed = body;
+  changed[1000] ^= 0x20;
+  server.serve("/bad.exe", changed);
+  server.serve("/unlisted.exe", body);
+  server.start();
+
+  EXPECT_EQ(fetch(server.url("/good.exe"), "good.exe"), kDownloadSucceeded);
+  EXPECT_EQ(content(folder + "\\good.exe"), body);
+  EXPECT_EQ(fetch(server.url("/bad.exe"), "bad.exe"), kDownloadUntrusted);
+  EXPECT_FALSE(exists(folder + "\\bad.exe"));
+  EXPECT_FALSE(exists(folder + "\\bad.exetmp"));
+  // Not listed: fetched under prefer, refused under require before any byte.
+  EXPECT_EQ(fetch(server.url("/unlisted.exe"), "unlisted.exe"), kDownloadSucceeded);
+  // The list and its signature once, then one request per file.
+  EXPECT_EQ(server.signedListRequestCount(), 2u);
+  EXPECT_EQ(server.requestCount(), 3u);
+  w.context.trust->policy = VerifyPolicy::Require;
+  EXPECT_EQ(fetch(server.url("/unlisted.exe"), "again.exe"), kDownloadUntrusted);
+  EXPECT_EQ(server.requestCount(), 3u);
+  EXPECT_FALSE(exists(folder + "\\again.exe"));
+}
+
+TEST_F(HttpDownload, AListThatDoesNotVerifyFailsEveryDownloadOfItsHost) {
+  const std::string body = "installer";
+  Sha256Hasher hasher;
+  hasher.update(body);
+  const Sha256 hash = hasher.finish();
+  const std::string list = toHex(hash.data(), hash.size()) + "  setup.exe\n";
+  // Signed by a key nobody trusts.
+  server.serve("/SHA256SUMS", list);
+  server.serve("/SHA256SUMS.minisig", vendor::signatureText(vendor::newSecretKey(), list, "file:SHA256SUMS"));
+  server.serve("/setup.exe", body);
+  server.start();
+  for (VerifyPolicy policy : {VerifyPolicy::Prefer, VerifyPolicy::Require}) {
+    w.context.trust->policy = policy;
+    EXPECT_EQ(fetch(server.url("/setup.exe"), "setup.exe"), kDownloadUntrusted);
+    EXPECT_EQ(fetchWithProgress(server.url("/setup.exe"), true, false, "setup.exe"), DownloadOutcome::Failed);
+    EXPECT_FALSE(exists(folder + "\\setup.exe"));
+  }
+  EXPECT_EQ(messages().back(),
+            "Error. Unable to download file - the vendor's signed list does not verify with a trusted key");
+  w.context.trust->policy = VerifyPolicy::Off;
+  EXPECT_EQ(fetch(server.url("/setup.exe"), "setup.exe"), kDownloadSucceeded);
 }

@@ -7,6 +7,7 @@
 #include "core/installer_constants.h"
 #include "components/wizard_pages.h"
 #include "core/download_server.h"
+#include "engine/signed_list.h"
 #include "platform/ini_file.h"
 #include "platform/text.h"
 #include "platform/version_resource.h"
@@ -127,9 +128,33 @@ TEST(RepositoryGenerator, EveryFileAPageRowNamesLiesAtItsServerPath) {
   EXPECT_GT(rows, 25);
   EXPECT_TRUE(fs::is_regular_file(g.repository / vendor::kHelpArchive));
   EXPECT_TRUE(fs::is_regular_file(g.repository / vendor::kUpgradeInformation));
-  // The second host serves the Virovo DER archive and nothing else.
+  // The second host serves the Virovo DER archive and its signed list.
   EXPECT_EQ(test::filesBelow(g.folder / "second"),
-            (std::vector<std::string>{"files/Python/Modules/Advantech Roderu/bionicapi-1.0.0.3.zip"}));
+            (std::vector<std::string>{"SHA256SUMS", "SHA256SUMS.minisig",
+                                      "files/Python/Modules/Advantech Roderu/bionicapi-1.0.0.3.zip"}));
+}
+
+TEST(RepositoryGenerator, EachHostsListNamesEveryOtherFileAndVerifiesWithTheDevelopmentKey) {
+  Generated g;
+  for (const char* host : {"main", "second"}) {
+    SCOPED_TRACE(host);
+    const fs::path root = g.folder / host;
+    const std::string list = test::readFile(root / "SHA256SUMS");
+    const auto signature = parseSignature(test::readFile(root / "SHA256SUMS.minisig"));
+    ASSERT_TRUE(signature);
+    EXPECT_TRUE(signatureVerifies(*signature, list, {developmentPublicKey()}));
+    const auto entries = parseChecksumList(list);
+    ASSERT_TRUE(entries);
+    auto files = test::filesBelow(root);
+    std::erase_if(files, [](const std::string& f) { return f.starts_with("SHA256SUMS"); });
+    EXPECT_EQ(entries->size(), files.size());
+    for (const auto& f : files) {
+      ASSERT_TRUE(entries->contains(f)) << f;
+      Sha256Hasher hasher;
+      hasher.update(test::readFile(root / f));
+      EXPECT_EQ(entries->at(f), hasher.finish()) << f;
+    }
+  }
 }
 
 TEST(RepositoryGenerator, LineListsHoldSeveralTabsAndTheArchivesTheyName) {

@@ -2,7 +2,8 @@
 // files (both hosts) into a folder; `serve` serves that folder over HTTP on
 // loopback, as any static server could.
 //
-//   lvrepo generate DIR [--url URL]
+//   lvrepo generate DIR [--url URL] [--key SECRET]
+//   lvrepo keygen DIR
 //   lvrepo serve DIR [--host 127.0.0.1] [--port N] [--port2 N] [--log]
 #include <chrono>
 #include <csignal>
@@ -18,6 +19,7 @@
 #include "core/download_server.h"
 #include "platform/processes.h"
 #include "repository_server.h"
+#include "vendor_world/list_signer.h"
 #include "vendor_world/repository_generator.h"
 
 namespace fs = std::filesystem;
@@ -26,7 +28,8 @@ using lv::vendor::RepositoryGenerator;
 namespace {
 
 constexpr const char* kUsage =
-    "usage: lvrepo generate DIR [--url URL]\n"
+    "usage: lvrepo generate DIR [--url URL] [--key SECRET]\n"
+    "       lvrepo keygen DIR\n"
     "       lvrepo serve DIR [--host 127.0.0.1] [--port N] [--port2 N] [--log]\n";
 
 volatile std::sig_atomic_t stopRequested = 0;
@@ -55,6 +58,8 @@ int generate(const std::string& folder, const std::vector<std::string>& args) {
     const char* value = nullptr;
     if (args[i] == "--url" && (value = optionValue(args, i))) {
       options.mainUrl = value;
+    } else if (args[i] == "--key" && (value = optionValue(args, i))) {
+      options.signingKey = value;
     } else {
       std::fputs(kUsage, stderr);
       return 2;
@@ -76,6 +81,27 @@ int generate(const std::string& folder, const std::vector<std::string>& args) {
   std::printf("Wrote %zu files below %s (%s: the main host, %s: the second host); the lists name %s\n",
               generator.fileCount(), folder.c_str(), lv::vendor::kMainHostFolder, lv::vendor::kSecondHostFolder,
               lv::download_server::normalizeBaseUrl(options.mainUrl).c_str());
+  std::printf("Each host's SHA256SUMS is signed with %s\n",
+              options.signingKey.empty() ? "the development key (tools/vendor_world/keys)" : options.signingKey.c_str());
+  return 0;
+}
+
+int keygen(const std::string& folder, const std::vector<std::string>& args) {
+  if (!args.empty()) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  std::string error;
+  if (fs::exists(fs::path(folder) / lv::vendor::kSecretKeyName)) {
+    std::fprintf(stderr, "lvrepo: %s already holds a key; not replaced\n", folder.c_str());
+    return 1;
+  }
+  if (!lv::vendor::writeKeyPair(folder, error)) {
+    std::fprintf(stderr, "lvrepo: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("Wrote %s/%s (secret, unencrypted: keep it private) and %s/%s\n", folder.c_str(),
+              lv::vendor::kSecretKeyName, folder.c_str(), lv::vendor::kPublicKeyName);
   return 0;
 }
 
@@ -127,10 +153,11 @@ int serve(const std::string& folder, const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() < 2 || (args[0] != "generate" && args[0] != "serve")) {
+  if (args.size() < 2 || (args[0] != "generate" && args[0] != "serve" && args[0] != "keygen")) {
     std::fputs(kUsage, stderr);
     return 2;
   }
   const std::vector<std::string> rest(args.begin() + 2, args.end());
+  if (args[0] == "keygen") return keygen(args[1], rest);
   return args[0] == "generate" ? generate(args[1], rest) : serve(args[1], rest);
 }

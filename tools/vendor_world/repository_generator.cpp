@@ -6,6 +6,7 @@
 #include "components/wizard_pages.h"
 #include "core/download_server.h"
 #include "vendor_world/component_payload.h"
+#include "vendor_world/list_signer.h"
 #include "vendor_world/vendor_documents.h"
 
 namespace fs = std::filesystem;
@@ -44,12 +45,17 @@ bool RepositoryGenerator::generate(std::string& error) {
       return false;
     }
   }
+  MinisignSecretKey key = developmentSecretKey();
+  if (!options_.signingKey.empty() && !readSecretKey(options_.signingKey, key, error)) return false;
   std::error_code ec;
   for (ServerHost host : {ServerHost::main, ServerHost::second}) fs::remove_all(hostFolder(options_.folder, host), ec);
   fs::create_directories(options_.folder, ec);
 
   const VendorContext context(options_);
   if (!writeRows(context, error) || !writeRepositoryDocuments(context, error)) return false;
+  for (ServerHost host : {ServerHost::main, ServerHost::second}) {
+    if (!writeSignedList(hostFolder(options_.folder, host), key, error)) return false;
+  }
   for (ServerHost host : {ServerHost::main, ServerHost::second}) {
     for (const auto& entry : fs::recursive_directory_iterator(hostFolder(options_.folder, host), ec)) {
       if (entry.is_regular_file()) ++fileCount_;

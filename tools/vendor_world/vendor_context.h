@@ -21,6 +21,9 @@ struct RepositoryOptions {
   std::filesystem::path mainApplication;
   // This installer build; a stamped copy is published as the newer build.
   std::filesystem::path installer;
+  // The minisign secret key (unencrypted) that signs each host's SHA256SUMS;
+  // empty: the development key of tools/vendor_world/keys.
+  std::filesystem::path signingKey;
 };
 
 class VendorContext {
