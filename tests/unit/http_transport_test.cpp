@@ -144,16 +144,8 @@ TEST(HttpTransport, ABodyThatStallsOrBreaksOffEndsTheTransfer) {
 // limit for its time is the time-out.
 TEST(HttpTransport, ATricklingBodyTimesOut) {
   test::TestHttpServer server;
-  std::atomic<bool> stop{false};
-  server.routes().Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
-    res.set_content_provider(1024 * 1024, "application/octet-stream",
-                             [&](std::size_t, std::size_t, httplib::DataSink& sink) {
-                               // A few bytes a second, until the client hangs up.
-                               if (stop) return false;
-                               std::this_thread::sleep_for(std::chrono::milliseconds(200));
-                               return sink.write("xx", 2);
-                             });
-  });
+  // A few bytes a second, until the client hangs up.
+  server.servePaced("/slow", std::string(1024 * 1024, 'x'), 2, std::chrono::milliseconds(200));
   server.start();
   std::atomic<bool> abort{false};
   HttpTransport transport("Internet Session", abort);
@@ -164,7 +156,6 @@ TEST(HttpTransport, ATricklingBodyTimesOut) {
   EXPECT_EQ(receiveInto(transport, body), HttpTransport::Result::Failed);
   EXPECT_EQ(platform::lastError(), win::ERROR_INTERNET_TIMEOUT);
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
-  stop = true;
 }
 
 // What answers is no web server, or one whose headers never end: the text
