@@ -4,6 +4,7 @@
 #include <string>
 
 #include "fuzz_support.h"
+#include "platform/last_error.h"
 #include "platform/version_resource.h"
 
 namespace {
@@ -42,7 +43,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   stamp.privateBuild = "Fuzz";
   stamp.flags = lv::win::VS_FF_PRIVATEBUILD;
   bool appended = false;
-  if (!platform::writeFileVersion(file, stamp, &appended)) fuzz::fail("stamping failed");
+  if (!platform::writeFileVersion(file, stamp, &appended)) {
+    // A block cut short by the end of the file would be completed by the
+    // appended one: such a file is refused, and only such a file.
+    const std::size_t tail = size > platform::kVersionBlockSize ? size - platform::kVersionBlockSize + 1 : 0;
+    const bool cutShort = !decoded && bytes.find(platform::kVersionMarker, tail) != std::string_view::npos;
+    if (cutShort && platform::lastError() == win::ERROR_BAD_FORMAT) return 0;
+    fuzz::fail("stamping failed");
+  }
   auto read = platform::readFileVersion(file);
   if (!read || !same(*read, stamp)) {
     fuzz::fail(std::string("a stamped file reads back ") + (read ? read->text() : "no version") +
