@@ -13,6 +13,7 @@
 #include "app/prismet_sdk_installer_sheet.h"
 #include "components/component_states.h"
 #include "components/installation_probes.h"
+#include "fake_machine.h"
 #include "frame/property_page_base.h"
 #include "platform/windows_installer.h"
 #include "support/component_fixtures.h"
@@ -39,47 +40,9 @@ constexpr const char* kCoreHealthy =
 constexpr const char* kCoreUnhealthy =
     "Core components are not installed successfully. Please click on the 'Back' button to try again";
 
-using States = std::map<std::string, std::string>;
-
-// A machine as state texts by component name: a name that is missing is not
-// installed. Installs make a component "Installed", uninstalls remove it.
-class FakeMachine : public ComponentActions {
- public:
-  struct Call {
-    std::string what;
-    std::string component;
-    int position, total;
-    bool operator==(const Call&) const = default;
-  };
-
-  FakeMachine(std::shared_ptr<States> states, std::shared_ptr<std::vector<Call>> calls)
-      : states_(std::move(states)), calls_(std::move(calls)) {}
-
-  bool isComponentInstalled(const ComponentRecord& r) override { return states_->contains(r.componentName); }
-  bool getComponentState(const ComponentRecord& r) override {
-    r.setState(states_->at(r.componentName));
-    return r.state() == state_text::kInstalled;
-  }
-  int installComponent(ComponentRecord& r, int position, int total) override {
-    calls_->push_back({"install", r.componentName, position, total});
-    (*states_)[r.componentName] = state_text::kInstalled;
-    r.setAction(action_text::kOk);
-    return 1;
-  }
-  int uninstallComponent(ComponentRecord& r, int position, int total) override {
-    calls_->push_back({"uninstall", r.componentName, position, total});
-    states_->erase(r.componentName);
-    r.setAction(action_text::kOk);
-    return 1;
-  }
-  int downloadComponent(ComponentRecord&, int, int) override { return -1; }
-  int deleteComponentDownload(int, ComponentRecord&, int) override { return -1; }
-  int repairComponent(ComponentRecord&) override { return -1; }
-
- private:
-  std::shared_ptr<States> states_;
-  std::shared_ptr<std::vector<Call>> calls_;
-};
+using test::FakeMachine;
+using test::States;
+using test::with;
 
 // The wizard on the four pages, every one of them seeing one fake machine.
 struct CorePagesWorld {
@@ -109,16 +72,6 @@ const States kAllPrerequisites = {{cn::kVc2005, state_text::kInstalled},
                                   {cn::kVc2008, state_text::kInstalled},
                                   {cn::kDotNet, state_text::kInstalled},
                                   {cn::kWindowsInstaller, state_text::kInstalled}};
-
-States with(States states, const States& changes) {
-  for (const auto& [name, state] : changes) {
-    if (state.empty())
-      states.erase(name);
-    else
-      states[name] = state;
-  }
-  return states;
-}
 
 struct PageCase {
   const char* what;

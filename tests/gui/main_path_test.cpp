@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "all_installed.h"
+#include "modal_windows.h"
 #include "app/prismet_sdk_installer_sheet.h"
 #include "components/component_states.h"
 #include "components/installation_probes.h"
@@ -83,29 +84,6 @@ class OffscreenDialogs : public ScriptedUserInterface {
   std::vector<Shown> shown;
 };
 
-// Runs `press` (a click whose handler runs a window of type T with exec())
-// and hands that window to `act` once it is up; true when one came up. A
-// window that `act` leaves open is closed, so that a failure never hangs.
-template <typename T>
-bool whileModal(const std::function<void()>& press, const std::function<void(T&)>& act) {
-  bool seen = false;
-  QTimer watcher;
-  QObject::connect(&watcher, &QTimer::timeout, [&] {
-    auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-    if (!dialog || seen) return;
-    seen = true;
-    watcher.stop();
-    act(*dialog);
-    if (dialog->isVisible()) {
-      ADD_FAILURE() << "the window was left open";
-      dialog->done(QDialog::Rejected);
-    }
-  });
-  watcher.start(10);
-  press();
-  return seen;
-}
-
 // Waits on the user-interface thread, which keeps handling events.
 bool waitHere(const std::function<bool()>& condition, std::chrono::milliseconds limit = 10s) {
   return test::waitFor(
@@ -168,7 +146,7 @@ struct CoreNextWorld {
   }
   // Next, closing the import window when it comes up; whether it did.
   bool next() {
-    return whileModal<DImportLumivantData>([&] { sheet.button(ID_WIZNEXT)->click(); },
+    return test::whileModal<DImportLumivantData>([&] { sheet.button(ID_WIZNEXT)->click(); },
                                            [&](DImportLumivantData& dialog) {
                                              // Still on the core page while the window is up.
                                              EXPECT_EQ(sheet.activeIndex(), kCorePage);
@@ -286,7 +264,7 @@ TEST(MainPath, FromWelcomeToTheMainApplicationThroughTheWizardsButtons) {
   EXPECT_FALSE(pageButton(1052)->isEnabled());
   picture(sheet, "core-installed");
 
-  const bool offered = whileModal<DImportLumivantData>(next, [&](DImportLumivantData& dialog) {
+  const bool offered = test::whileModal<DImportLumivantData>(next, [&](DImportLumivantData& dialog) {
     auto* list = control<QComboBox>(dialog, kImportSourceListId);
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(list->currentText(), "Lumivant 9.2");
