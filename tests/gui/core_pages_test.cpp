@@ -18,7 +18,6 @@
 #include "platform/windows_installer.h"
 #include "support/component_fixtures.h"
 #include "support/repository_fixtures.h"
-#include "vendor_world/component_payload.h"
 
 using namespace lv;
 namespace cn = component_name;
@@ -141,16 +140,6 @@ const PageCase& pageCase(const char* what) {
   throw std::runtime_error(what);
 }
 
-// Serves the component's file as the vendor world makes it.
-void serveVendorFile(test::ComponentWorld& x, const char* name) {
-  vendor::VendorContext vendorContext{test::repositoryOptions(x.w.dir.path() / "vendor", x.server.url(""))};
-  const auto file = x.w.dir.path() / "vendor-file";
-  std::string error;
-  if (!vendor::findComponentPayload(name)->write(vendorContext, x.row(name), file, error))
-    throw std::runtime_error(error);
-  x.serveComponent(name, test::readFile(file));
-}
-
 }  // namespace
 
 TEST(CorePages, ButtonsCaptionAndStatusLineFollowTheMachine) {
@@ -251,7 +240,7 @@ TEST(CorePages, PrerequisiteNextWithOnlyDotNetMissingRunsOneDialog) {
     platform::WindowsInstaller(x.machine()).addProduct({code, "Microsoft Visual C++ Redistributable", "8.0.61001",
                                                         win::MSIINSTALLCONTEXT_MACHINE, {}});
   }
-  serveVendorFile(x, cn::kDotNet);
+  test::serveVendorFile(x, cn::kDotNet);
 
   lvDPrismetSDKInstallerSheet sheet(x.w.context);
   sheet.show();
@@ -272,7 +261,7 @@ TEST(CorePages, PrerequisiteNextWithOnlyDotNetMissingRunsOneDialog) {
 // Install on each row, then Next, which passes over the status page.
 TEST(CorePages, BothProductsInstallThroughTheirButtonsFromTheVendorsFiles) {
   test::ComponentWorld x;
-  for (const char* name : {cn::kRuntime, cn::kVisionSoftware}) serveVendorFile(x, name);
+  for (const char* name : {cn::kRuntime, cn::kVisionSoftware}) test::serveVendorFile(x, name);
   lvDPrismetSDKInstallerSheet sheet(x.w.context);
   sheet.show();
   sheet.setActivePage(kCorePage);

@@ -26,6 +26,7 @@
 #include "platform/win_types.h"
 #include "platform/windows_installer.h"
 #include "support/korlib_fixtures.h"
+#include "support/repository_fixtures.h"
 
 using namespace lv;
 using test::FakeMachine;
@@ -369,4 +370,40 @@ TEST(OptionalPages, KorlibSelectionWindowOffersAndChecksItsButtons) {
   dialog.findChild<QPushButton*>(QString::number(win::IDOK))->click();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(dialog.selectedVariant, 4);
+}
+
+// The vendor's runtime, installed through the core page's button, brings
+// its five builds with the first in use; Change to Korlib2 puts that
+// build's five files in place.
+TEST(OptionalPages, TheVendorsRuntimeChangesToKorlib2ThroughTheModulesPage) {
+  test::ComponentWorld x;
+  test::serveVendorFile(x, cn::kRuntime);
+  lvDPrismetSDKInstallerSheet sheet(x.w.context);
+  sheet.show();
+  sheet.setActivePage(5);
+  sheet.activePage()->findChild<QPushButton*>("1116")->click();
+  std::string runtime;
+  ASSERT_TRUE(InstallationProbes(x.machine()).runtimeInstallFolder(runtime));
+
+  sheet.setActivePage(kModulesPage);
+  auto label = [&](int id) { return sheet.activePage()->findChild<QLabel*>(QString::number(id))->text().toStdString(); };
+  EXPECT_EQ(label(1149), "Intel Compiler DLL");
+  EXPECT_EQ(label(1150), "Ok");
+  const bool opened = test::whileModal<DKorlibVersionSelection>(
+      [&] { sheet.activePage()->findChild<QPushButton*>("1151")->click(); },
+      [&](DKorlibVersionSelection& dialog) {
+        EXPECT_TRUE(dialog.findChild<QRadioButton*>("1168")->isChecked());
+        dialog.findChild<QRadioButton*>("1173")->click();
+        dialog.findChild<QPushButton*>(QString::number(win::IDOK))->click();
+      });
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(label(1149), "Korlib2");
+  EXPECT_EQ(label(1150), "Ok");
+  for (const char* name : {"KorLib.dll", "KorLib2.dll", "korlibct.py", "pyKorlib26.pyd", "LumivantKorTools.dll"}) {
+    EXPECT_EQ(test::readFile(x.host(runtime + name)), test::readFile(x.host(runtime + "3.0.17.115\\Korlib2\\" + name)))
+        << name;
+  }
+  EXPECT_TRUE(x.w.ui.asked().empty());
+  sheet.button(ID_WIZNEXT)->click();
+  EXPECT_EQ(sheet.activeIndex(), kUtilitiesPage);
 }
