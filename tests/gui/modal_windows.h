@@ -1,11 +1,16 @@
 #pragma once
-// Windows that a click runs modally, handed to the test while they are up.
+// Windows that a click runs modally, handed to the test while they are up,
+// and pictures of windows for a user to look at.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <string>
+#include <QWidget>
 
 namespace lv::test {
 
@@ -30,6 +35,15 @@ inline bool whileModal(const std::function<void()>& press, const std::function<v
   watcher.start(10);
   press();
   return seen;
+}
+
+// Pictures of the moments a user looks at, when LV_TEST_PICTURES names a
+// folder for them.
+inline void picture(QWidget& window, const char* name) {
+  const char* folder = std::getenv("LV_TEST_PICTURES");
+  if (!folder || !*folder) return;
+  std::filesystem::create_directories(folder);
+  window.grab().save(QString::fromStdString((std::filesystem::path(folder) / (std::string(name) + ".png")).string()));
 }
 
 }  // namespace lv::test

@@ -393,12 +393,14 @@ TEST(OptionalPages, TheVendorsRuntimeChangesToKorlib2ThroughTheModulesPage) {
       [&] { sheet.activePage()->findChild<QPushButton*>("1151")->click(); },
       [&](DKorlibVersionSelection& dialog) {
         EXPECT_TRUE(dialog.findChild<QRadioButton*>("1168")->isChecked());
+        test::picture(dialog, "korlib-selection");
         dialog.findChild<QRadioButton*>("1173")->click();
         dialog.findChild<QPushButton*>(QString::number(win::IDOK))->click();
       });
   EXPECT_TRUE(opened);
   EXPECT_EQ(label(1149), "Korlib2");
   EXPECT_EQ(label(1150), "Ok");
+  test::picture(sheet, "modules-korlib2");
   for (const char* name : {"KorLib.dll", "KorLib2.dll", "korlibct.py", "pyKorlib26.pyd", "LumivantKorTools.dll"}) {
     EXPECT_EQ(test::readFile(x.host(runtime + name)), test::readFile(x.host(runtime + "3.0.17.115\\Korlib2\\" + name)))
         << name;
