@@ -126,8 +126,10 @@ int nvKorlibOptions::changeKorlibVariant(int chosen, const std::string& ippState
     return -1;
   }
   korlibVariant = chosen;
+  // The folder is had only with the right runtime installed; without it
+  // the user hears of the folder, not of the runtime.
   std::string runtime;
-  if (!runtimePrerequisiteMet(context_, true) || !runtimeFolder(context_, runtime, true)) return -1;
+  if (!runtimeFolder(context_, runtime, true)) return -1;
 
   platform::Files files(context_.machine());
   if (!deleteInUse(files, runtime + kLibrary)) {

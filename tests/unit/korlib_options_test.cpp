@@ -99,6 +99,7 @@ TEST(Korlib, WithoutTheRuntimeNothingIsReadAndTheUserIsTold) {
     EXPECT_FALSE(korlib.isCorrect());
     EXPECT_EQ(messages(w.ui), std::vector<std::string>{runtimeMissing()});
     EXPECT_EQ(korlib.changeKorlibVariant(1, state_text::kInstalled), -1);
+    EXPECT_EQ(messages(w.ui), (std::vector<std::string>{runtimeMissing(), kNoRuntimePathMessage}));
   }
   {
     SCOPED_TRACE("the runtime's code under another name");
