@@ -334,6 +334,20 @@ TEST(OptionalPages, ModulesPageShowsAndChangesTheKorlibBuild) {
   x.pageButton(1142)->click();
   EXPECT_EQ(x.label(1149), "Intel with IPP");
   EXPECT_EQ(x.label(1150), "Incorrect Version");
+
+  // A change that stops half-way leaves no build that lets the user on.
+  builds.files.deleteFile(test::KorlibBuilds::buildFile(3, "LumivantKorTools.dll"));
+  x.w.ui.clear();
+  test::whileModal<DKorlibVersionSelection>([&] { x.pageButton(1151)->click(); },
+                                            [&](DKorlibVersionSelection& dialog) {
+                                              dialog.findChild<QRadioButton*>("1171")->click();
+                                              dialog.findChild<QPushButton*>(QString::number(win::IDOK))->click();
+                                            });
+  EXPECT_EQ(x.label(1149), "Visual C compiler DLL");
+  EXPECT_EQ(x.label(1150), "Error");
+  x.sheet.button(ID_WIZNEXT)->click();
+  EXPECT_EQ(x.sheet.activeIndex(), kModulesPage);
+  EXPECT_EQ(x.shown(), (std::vector<std::string>{korlib_text::kCannotUse, korlib_text::kWrongVariant}));
 }
 
 TEST(OptionalPages, KorlibSelectionWindowOffersAndChecksItsButtons) {
