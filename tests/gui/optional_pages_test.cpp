@@ -71,7 +71,8 @@ struct OptionalPagesWorld {
 };
 
 const std::string kRuntimeMissing =
-    format(kRuntimeMissingFormat, "Lumivant 9.3.0.526 Runtime", "Lumivant 9.3.0.526 Runtime");
+    "Error - Lumivant 9.3.0.526 Runtime should installed on the computer before installing or removing the "
+    "modules.\nPlease install Lumivant 9.3.0.526 Runtime and try again.";
 
 // `n` calls of one kind over the rows named, numbered as the batch does.
 Calls run(const char* what, const std::vector<const char*>& names) {
@@ -261,7 +262,11 @@ TEST(OptionalPages, ThePythonDllFollowsActivationAndThePythonGroup) {
 }
 
 TEST(OptionalPages, OpenCv2InstallAsksBeforeRemovingTheOtherVersion) {
-  const std::string question = format(kOpenCvExclusiveFormat, "2.3.1", "2.3.1", "2.4.2", "2.4.2", "2.3.1");
+  const std::string question =
+      "Only one of the OpenCV 2.X Extensions can be installed on a computer.\nOpenCV 2.3.1 Extensions are already "
+      "installed on this computer.\n\nDo you want to un-install OpenCV 2.3.1 Extensions and install OpenCV 2.4.2 "
+      "Extensions?\n\nPlease click on 'Yes' button to proceed and install OpenCV 2.4.2 Extensions.\nPlease click on "
+      "'No' to abort and to continue using OpenCV 2.3.1 Extensions.\n";
   struct Case {
     const char* what;
     int answer;
