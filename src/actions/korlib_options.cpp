@@ -15,7 +15,6 @@ namespace {
 
 constexpr const char* kBuildsFolder = "3.0.17.115";
 constexpr const char* kLibrary = "KorLib.dll";
-constexpr const char* kSecondLibrary = "KorLib2.dll";
 
 // A build's files in the order they are copied.
 constexpr const char* kFiles[] = {"KorLib.dll", "pyKorlib26.pyd", "LumivantKorTools.dll", "korlibct.py"};
