@@ -74,6 +74,12 @@ int pythonDllStep(const AppContext& context, bool showMessages) {
   return -2;
 }
 
+int followPython(const AppContext& context, WithoutRuntime withoutRuntime) {
+  std::string runtime;
+  if (withoutRuntime == WithoutRuntime::Pass && !runtimeFolder(context, runtime, false)) return 1;
+  return pythonDllStep(context, true);
+}
+
 bool makeRoomForOpenCv(const AppContext& context, int row, ExtensionBatches& batches) {
   const int other = row == extension_row::kOpenCv231 ? extension_row::kOpenCv242 : extension_row::kOpenCv231;
   if (batches.stateOf(other) == state_text::kNotInstalled) return true;
@@ -87,19 +93,21 @@ bool makeRoomForOpenCv(const AppContext& context, int row, ExtensionBatches& bat
   return false;
 }
 
-int installExtensionGroup(const AppContext& context, const ExtensionGroup& group, ExtensionBatches& batches) {
+int installExtensionGroup(const AppContext& context, const ExtensionGroup& group, ExtensionBatches& batches,
+                          WithoutRuntime withoutRuntime) {
   if (group.installLast < 0) {
     if (!makeRoomForOpenCv(context, group.first, batches)) return -1;
     return batches.installSelection(group.installList);
   }
   const int result = batches.installRange(0, group.installLast);
-  if (group.pythonDllStep && pythonDllStep(context, true) < 0) return -1;
+  if (group.pythonDllStep && followPython(context, withoutRuntime) < 0) return -1;
   return result;
 }
 
-int uninstallExtensionGroup(const AppContext& context, const ExtensionGroup& group, ExtensionBatches& batches) {
+int uninstallExtensionGroup(const AppContext& context, const ExtensionGroup& group, ExtensionBatches& batches,
+                            WithoutRuntime withoutRuntime) {
   const int result = batches.uninstallRange(group.first, group.last);
-  if (group.pythonDllStep && pythonDllStep(context, true) < 0) return -1;
+  if (group.pythonDllStep && followPython(context, withoutRuntime) < 0) return -1;
   return result;
 }
 

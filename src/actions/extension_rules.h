@@ -68,6 +68,13 @@ class ExtensionBatches {
 // no runtime folder; -2 a rename failed. Messages only when `showMessages`.
 int pythonDllStep(const AppContext& context, bool showMessages);
 
+// What the Python DLL step does without a runtime installed: the page's
+// buttons tell (-1 after the message); a command passes over it, as there is
+// no copy of the DLL to follow.
+enum class WithoutRuntime { Tell, Pass };
+// The step with messages, after an install or removal of Python 2.6.6.
+int followPython(const AppContext& context, WithoutRuntime withoutRuntime);
+
 // The OpenCV 2.X versions exclude each other: when the other version of
 // `row` is not "Not Installed", asks whether to remove it and, on Yes, does.
 // True when the install may go on.
@@ -76,7 +83,9 @@ bool makeRoomForOpenCv(const AppContext& context, int row, ExtensionBatches& bat
 // What the group's Install and Uninstall buttons do. Results: 1 success, -1
 // failure or refusal (also when the Python DLL step after the run failed: the
 // run itself stands), 0 from a guarded run that caught an exception.
-int installExtensionGroup(const AppContext& context, const ExtensionGroup& group, ExtensionBatches& batches);
-int uninstallExtensionGroup(const AppContext& context, const ExtensionGroup& group, ExtensionBatches& batches);
+int installExtensionGroup(const AppContext& context, const ExtensionGroup& group, ExtensionBatches& batches,
+                          WithoutRuntime withoutRuntime = WithoutRuntime::Tell);
+int uninstallExtensionGroup(const AppContext& context, const ExtensionGroup& group, ExtensionBatches& batches,
+                            WithoutRuntime withoutRuntime = WithoutRuntime::Tell);
 
 }  // namespace lv

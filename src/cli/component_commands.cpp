@@ -132,10 +132,12 @@ int extensionRow(const std::string& name) {
 
 bool isOpenCv2(int row) { return row == extension_row::kOpenCv231 || row == extension_row::kOpenCv242; }
 
-// The runtime's Python DLL follows an install or removal of Python 2.6.6.
+// The runtime's Python DLL follows an install or removal of Python 2.6.6;
+// a rename that fails fails the command, though the run itself stands.
 int afterPython(const AppContext& context, const nvInstallManagerBase& table, int result) {
   for (int i = 0; i < table.count(); ++i) {
-    if (extensionRow(table.record(i).componentName) == extension_row::kPython && pythonDllStep(context, true) < 0)
+    if (extensionRow(table.record(i).componentName) == extension_row::kPython &&
+        followPython(context, WithoutRuntime::Pass) < 0)
       return -1;
   }
   return result;
@@ -177,8 +179,8 @@ ExitStatus runGroup(AppContext& context, const CommandLine& commandLine, const E
   } else {
     for (int i = 0; i <= group.installLast; ++i) rows.push_back(i);
   }
-  const int ran = install ? installExtensionGroup(limited, group, extensions)
-                          : uninstallExtensionGroup(limited, group, extensions);
+  const int ran = install ? installExtensionGroup(limited, group, extensions, WithoutRuntime::Pass)
+                          : uninstallExtensionGroup(limited, group, extensions, WithoutRuntime::Pass);
   return report(extensions.table(), install ? state_text::kInstalled : state_text::kNotInstalled, ran, rows);
 }
 
