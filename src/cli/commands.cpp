@@ -6,6 +6,7 @@
 #include "cli/console_user_interface.h"
 #include "cli/download_command.h"
 #include "cli/import_command.h"
+#include "cli/korlib_command.h"
 #include "cli/status_command.h"
 #include "core/start_up.h"
 
@@ -17,10 +18,12 @@ const std::vector<Command>& allCommands() {
        false},
       {"download", "download --all | download NAME... [--on-failure retry|ignore|ignore-all|quit]",
        "downloads the components' files into the cache beside the installer", &runDownload},
-      {"install", "install NAME... [--yes|--no]",
-       "downloads and installs the named components in that order, repairing broken ones first when allowed",
+      {"install", "install NAME... | install --group GROUP [--yes|--no]",
+       "downloads and installs the named components in that order, repairing broken ones first when allowed; "
+       "an extensions' group (Python 2D, Python 3D, OpenCV, OpenCV 2.3.1, OpenCV 2.4.2) as its Install button does",
        &runInstall},
-      {"uninstall", "uninstall NAME...", "removes the named components, the last named first", &runUninstall},
+      {"uninstall", "uninstall NAME... | uninstall --group GROUP",
+       "removes the named components, the last named first, or an extensions' group", &runUninstall},
       {"repair", "repair [NAME...] [--yes|--no]",
        "repairs and reinstalls the broken ones among the named components (without names: all of them)",
        &runRepair},
@@ -28,6 +31,9 @@ const std::vector<Command>& allCommands() {
        "copies the user data of an older version (default the newest) into this version's folder; "
        "Ctrl+C aborts, the files copied so far stay",
        &runImport},
+      {"korlib", "korlib [--set N|LABEL]",
+       "prints the runtime's array library build in use and its state; --set puts another build in place",
+       &runKorlib},
   };
   return commands;
 }

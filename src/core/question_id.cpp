@@ -17,6 +17,8 @@ constexpr QuestionInfo kQuestions[] = {
     {QuestionId::Credentials, "credentials", "no", "a server's login (only refusing it can be scripted)"},
     {QuestionId::ImportLowSpace, "import-low-space", "yes|no",
      "import data although the system drive is left low on space"},
+    {QuestionId::OpenCvExclusive, "opencv-exclusive", "yes|no",
+     "remove the other OpenCV 2.X version to install this one"},
 };
 
 }  // namespace

@@ -13,8 +13,12 @@ lvDComponentPage::lvDComponentPage(AppContext& context, int templateId, WizardPa
 bool lvDComponentPage::OnSetActive() {
   body_.showDownloadButton();
   const bool result = lvDPropertyPageBase::OnSetActive();
-  if (conduct_.buttons) setSheetButtons(*conduct_.buttons, conduct_.cancelCaption);
+  applySheetButtons();
   return result;
+}
+
+void lvDComponentPage::applySheetButtons() {
+  if (conduct_.buttons) setSheetButtons(*conduct_.buttons, conduct_.cancelCaption);
 }
 
 int lvDComponentPage::postButtonsByHealth(const char* healthyCaption, const char* unhealthyCaption) {

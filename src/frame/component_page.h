@@ -43,6 +43,8 @@ class lvDComponentPage : public lvDPropertyPageBase {
   // `unhealthyCaption` otherwise (a null caption stays as it is). Returns
   // the refresh result.
   int postButtonsByHealth(const char* healthyCaption, const char* unhealthyCaption);
+  // The sheet's buttons and Cancel caption that the page's conduct names.
+  void applySheetButtons();
   // Row i of the page's rows reports into rowSinks()[i].
   const std::vector<RowSinks>& rowSinks() const { return rowSinks_; }
 

@@ -192,6 +192,31 @@ void ComponentPageBody::onUninstallClicked(const std::function<void(int row)>& h
   onClicked(&Row::uninstall, handler);
 }
 
+QRect ComponentPageBody::lineRect() {
+  const QRect body = area();
+  const int indent = group_ ? kGroupIndent : 0;
+  const QRect line(body.left() + indent, y_, body.width() - 2 * indent, kRowHeight);
+  y_ += kRowHeight;
+  return line;
+}
+
+void ComponentPageBody::enableGroupButtons() {
+  for (size_t first = 0; first < rows_.size();) {
+    size_t end = first + 1;
+    while (end < rows_.size() && !rows_[end].install && !rows_[end].uninstall) ++end;
+    bool notInstalled = false;
+    bool notAbsent = false;
+    for (size_t i = first; i < end; ++i) {
+      const std::string& state = *rows_[i].sinks.stateText;
+      notInstalled = notInstalled || state != state_text::kInstalled;
+      notAbsent = notAbsent || state != state_text::kNotInstalled;
+    }
+    if (rows_[first].install) rows_[first].install->setEnabled(notInstalled);
+    if (rows_[first].uninstall) rows_[first].uninstall->setEnabled(notAbsent);
+    first = end;
+  }
+}
+
 void ComponentPageBody::enableRowButtons() {
   for (const Row& row : rows_) {
     const std::string& state = *row.sinks.stateText;

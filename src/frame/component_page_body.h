@@ -80,6 +80,16 @@ class ComponentPageBody {
   // A row's Install button is offered while its state is not "Installed", its
   // Uninstall button while it is not "Not Installed" (exact texts).
   void enableRowButtons();
+  // The same for groups: a row's buttons act for it and for the rows below
+  // it that have no buttons of their own. Install is offered while a row of
+  // the group is not "Installed", Uninstall while one is not "Not Installed".
+  void enableGroupButtons();
+
+  // A frame of the page's own controls below the rows: lineRect gives the
+  // place of each line in it, one below the other.
+  void beginGroup(const char* caption);
+  QRect lineRect();
+  void endGroup();
 
  private:
   struct Row {
@@ -93,8 +103,6 @@ class ComponentPageBody {
 
   void onClicked(QPushButton* Row::*button, const std::function<void(int row)>& handler);
 
-  void beginGroup(const char* caption);
-  void endGroup();
   void addRow(const RowControlIds& ids, const RowSinks& sinks, PageButton install, PageButton uninstall);
   QLabel* makeLabel(const std::string& text, int id, const QRect& geometry);
   QPushButton* makeButton(const PageButton& button, const QRect& geometry);

@@ -100,7 +100,9 @@ TEST(VendorWorld, EveryComponentInstallsFromTheServedRepository) {
 }
 
 // The whole flow through the installer's unattended front end: install
-// every component, then uninstall every one that can be removed.
+// every component (of the two OpenCV 2.X versions, which exclude each other,
+// the later one), swap the OpenCV 2.X version, then uninstall every one that
+// can be removed.
 TEST(VendorWorld, TheCommandsInstallAndUninstallEveryComponent) {
   test::TempDir dir;
   test::ServedRepository served;
@@ -111,7 +113,9 @@ TEST(VendorWorld, TheCommandsInstallAndUninstallEveryComponent) {
   test::EnvironmentOverride tools(platform::kToolsVariable, std::string(LV_BIN_DIR));
   std::vector<std::string> args{"--machine", machine.string(),           "--server", served.service.mainUrl(),
                                 "--server2", served.service.secondUrl(), "install"};
-  for (const ComponentRow* row : componentRows()) args.push_back(row->componentName);
+  for (const ComponentRow* row : componentRows()) {
+    if (row->componentName != std::string(component_name::kOpenCv231)) args.push_back(row->componentName);
+  }
   // The copy in its own folder keeps its download cache there.
   const fs::path output = dir.path() / "install.out";
   test::ChildProcess install((app / kExe).string(), args, {}, output);
@@ -120,14 +124,29 @@ TEST(VendorWorld, TheCommandsInstallAndUninstallEveryComponent) {
   const auto status = test::runTool(kExe, {"--machine", machine.string(), "status", "--json"}, dir.path());
   ASSERT_EQ(status.status, 0) << status.err;
   for (const ComponentRow* row : componentRows()) {
-    EXPECT_NE(status.out.find(statusEntry(row->componentName, "Installed")), std::string::npos) << row->componentName;
+    const bool left = row->componentName == std::string(component_name::kOpenCv231);
+    EXPECT_NE(status.out.find(statusEntry(row->componentName, left ? "Not Installed" : "Installed")),
+              std::string::npos)
+        << row->componentName;
   }
+
+  // The other OpenCV 2.X version takes the place of the first one.
+  args.resize(7);
+  args.insert(args.end(), {"--answer", "opencv-exclusive=yes", component_name::kOpenCv231});
+  const fs::path swapOutput = dir.path() / "swap.out";
+  test::ChildProcess swap((app / kExe).string(), args, {}, swapOutput);
+  EXPECT_EQ(swap.waitExit(std::chrono::minutes(2)), 0) << test::readFile(swapOutput);
+  const auto swapped = test::runTool(kExe, {"--machine", machine.string(), "status", "--json"}, dir.path());
+  EXPECT_NE(swapped.out.find(statusEntry(component_name::kOpenCv231, "Installed")), std::string::npos);
+  EXPECT_NE(swapped.out.find(statusEntry(component_name::kOpenCv242, "Not Installed")), std::string::npos);
 
   // Uninstalled in the opposite order; .NET and Windows Installer cannot be removed.
   std::vector<std::string> removable;
   for (const ComponentRow* row : componentRows()) {
     const std::string name = row->componentName;
-    if (name != component_name::kDotNet && name != component_name::kWindowsInstaller) removable.push_back(name);
+    if (name != component_name::kDotNet && name != component_name::kWindowsInstaller &&
+        name != component_name::kOpenCv242)
+      removable.push_back(name);
   }
   std::vector<std::string> uninstallArgs{"--machine", machine.string(), "uninstall"};
   uninstallArgs.insert(uninstallArgs.end(), removable.begin(), removable.end());

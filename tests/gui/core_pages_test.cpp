@@ -13,11 +13,11 @@
 #include "app/prismet_sdk_installer_sheet.h"
 #include "components/component_states.h"
 #include "components/installation_probes.h"
+#include "fake_machine.h"
 #include "frame/property_page_base.h"
 #include "platform/windows_installer.h"
 #include "support/component_fixtures.h"
 #include "support/repository_fixtures.h"
-#include "vendor_world/component_payload.h"
 
 using namespace lv;
 namespace cn = component_name;
@@ -39,47 +39,9 @@ constexpr const char* kCoreHealthy =
 constexpr const char* kCoreUnhealthy =
     "Core components are not installed successfully. Please click on the 'Back' button to try again";
 
-using States = std::map<std::string, std::string>;
-
-// A machine as state texts by component name: a name that is missing is not
-// installed. Installs make a component "Installed", uninstalls remove it.
-class FakeMachine : public ComponentActions {
- public:
-  struct Call {
-    std::string what;
-    std::string component;
-    int position, total;
-    bool operator==(const Call&) const = default;
-  };
-
-  FakeMachine(std::shared_ptr<States> states, std::shared_ptr<std::vector<Call>> calls)
-      : states_(std::move(states)), calls_(std::move(calls)) {}
-
-  bool isComponentInstalled(const ComponentRecord& r) override { return states_->contains(r.componentName); }
-  bool getComponentState(const ComponentRecord& r) override {
-    r.setState(states_->at(r.componentName));
-    return r.state() == state_text::kInstalled;
-  }
-  int installComponent(ComponentRecord& r, int position, int total) override {
-    calls_->push_back({"install", r.componentName, position, total});
-    (*states_)[r.componentName] = state_text::kInstalled;
-    r.setAction(action_text::kOk);
-    return 1;
-  }
-  int uninstallComponent(ComponentRecord& r, int position, int total) override {
-    calls_->push_back({"uninstall", r.componentName, position, total});
-    states_->erase(r.componentName);
-    r.setAction(action_text::kOk);
-    return 1;
-  }
-  int downloadComponent(ComponentRecord&, int, int) override { return -1; }
-  int deleteComponentDownload(int, ComponentRecord&, int) override { return -1; }
-  int repairComponent(ComponentRecord&) override { return -1; }
-
- private:
-  std::shared_ptr<States> states_;
-  std::shared_ptr<std::vector<Call>> calls_;
-};
+using test::FakeMachine;
+using test::States;
+using test::with;
 
 // The wizard on the four pages, every one of them seeing one fake machine.
 struct CorePagesWorld {
@@ -109,16 +71,6 @@ const States kAllPrerequisites = {{cn::kVc2005, state_text::kInstalled},
                                   {cn::kVc2008, state_text::kInstalled},
                                   {cn::kDotNet, state_text::kInstalled},
                                   {cn::kWindowsInstaller, state_text::kInstalled}};
-
-States with(States states, const States& changes) {
-  for (const auto& [name, state] : changes) {
-    if (state.empty())
-      states.erase(name);
-    else
-      states[name] = state;
-  }
-  return states;
-}
 
 struct PageCase {
   const char* what;
@@ -186,16 +138,6 @@ const PageCase& pageCase(const char* what) {
     if (std::string(c.what) == what) return c;
   }
   throw std::runtime_error(what);
-}
-
-// Serves the component's file as the vendor world makes it.
-void serveVendorFile(test::ComponentWorld& x, const char* name) {
-  vendor::VendorContext vendorContext{test::repositoryOptions(x.w.dir.path() / "vendor", x.server.url(""))};
-  const auto file = x.w.dir.path() / "vendor-file";
-  std::string error;
-  if (!vendor::findComponentPayload(name)->write(vendorContext, x.row(name), file, error))
-    throw std::runtime_error(error);
-  x.serveComponent(name, test::readFile(file));
 }
 
 }  // namespace
@@ -298,7 +240,7 @@ TEST(CorePages, PrerequisiteNextWithOnlyDotNetMissingRunsOneDialog) {
     platform::WindowsInstaller(x.machine()).addProduct({code, "Microsoft Visual C++ Redistributable", "8.0.61001",
                                                         win::MSIINSTALLCONTEXT_MACHINE, {}});
   }
-  serveVendorFile(x, cn::kDotNet);
+  test::serveVendorFile(x, cn::kDotNet);
 
   lvDPrismetSDKInstallerSheet sheet(x.w.context);
   sheet.show();
@@ -319,7 +261,7 @@ TEST(CorePages, PrerequisiteNextWithOnlyDotNetMissingRunsOneDialog) {
 // Install on each row, then Next, which passes over the status page.
 TEST(CorePages, BothProductsInstallThroughTheirButtonsFromTheVendorsFiles) {
   test::ComponentWorld x;
-  for (const char* name : {cn::kRuntime, cn::kVisionSoftware}) serveVendorFile(x, name);
+  for (const char* name : {cn::kRuntime, cn::kVisionSoftware}) test::serveVendorFile(x, name);
   lvDPrismetSDKInstallerSheet sheet(x.w.context);
   sheet.show();
   sheet.setActivePage(kCorePage);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "all_installed.h"
+#include "modal_windows.h"
 #include "app/prismet_sdk_installer_sheet.h"
 #include "components/component_states.h"
 #include "components/installation_probes.h"
@@ -83,29 +84,6 @@ class OffscreenDialogs : public ScriptedUserInterface {
   std::vector<Shown> shown;
 };
 
-// Runs `press` (a click whose handler runs a window of type T with exec())
-// and hands that window to `act` once it is up; true when one came up. A
-// window that `act` leaves open is closed, so that a failure never hangs.
-template <typename T>
-bool whileModal(const std::function<void()>& press, const std::function<void(T&)>& act) {
-  bool seen = false;
-  QTimer watcher;
-  QObject::connect(&watcher, &QTimer::timeout, [&] {
-    auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-    if (!dialog || seen) return;
-    seen = true;
-    watcher.stop();
-    act(*dialog);
-    if (dialog->isVisible()) {
-      ADD_FAILURE() << "the window was left open";
-      dialog->done(QDialog::Rejected);
-    }
-  });
-  watcher.start(10);
-  press();
-  return seen;
-}
-
 // Waits on the user-interface thread, which keeps handling events.
 bool waitHere(const std::function<bool()>& condition, std::chrono::milliseconds limit = 10s) {
   return test::waitFor(
@@ -124,15 +102,6 @@ T* control(const QWidget& window, int id) {
 std::string labelText(const QWidget& window, int id) {
   const auto* l = control<QLabel>(window, id);
   return l ? l->text().toStdString() : "<none>";
-}
-
-// Pictures of the moments a user looks at, when LV_TEST_PICTURES names a
-// folder for them.
-void picture(QWidget& window, const char* name) {
-  const char* folder = std::getenv("LV_TEST_PICTURES");
-  if (!folder || !*folder) return;
-  fs::create_directories(folder);
-  window.grab().save(QString::fromStdString((fs::path(folder) / (std::string(name) + ".png")).string()));
 }
 
 // The documents folder of the machine's user, where each version keeps its
@@ -168,7 +137,7 @@ struct CoreNextWorld {
   }
   // Next, closing the import window when it comes up; whether it did.
   bool next() {
-    return whileModal<DImportLumivantData>([&] { sheet.button(ID_WIZNEXT)->click(); },
+    return test::whileModal<DImportLumivantData>([&] { sheet.button(ID_WIZNEXT)->click(); },
                                            [&](DImportLumivantData& dialog) {
                                              // Still on the core page while the window is up.
                                              EXPECT_EQ(sheet.activeIndex(), kCorePage);
@@ -248,7 +217,7 @@ TEST(MainPath, FromWelcomeToTheMainApplicationThroughTheWizardsButtons) {
       expected.push_back("Installing component " + std::to_string(row + 1) + " of 4: " + names[row]);
   }
   EXPECT_GE(expected.size(), 3u);
-  picture(sheet, "prerequisites");
+  test::picture(sheet, "prerequisites");
   next();
   ASSERT_EQ(sheet.activeIndex(), kPrerequisitesStatusPage);
   std::vector<std::string> installed;
@@ -258,14 +227,14 @@ TEST(MainPath, FromWelcomeToTheMainApplicationThroughTheWizardsButtons) {
     EXPECT_EQ(d.result, win::IDOK) << d.component;
   }
   EXPECT_EQ(installed, expected);
-  picture(sheet, "prerequisites-status");
+  test::picture(sheet, "prerequisites-status");
   EXPECT_EQ(labelText(*sheet.activePage(), kStatusLine), "Please click on the 'Next' button to proceed");
   for (int id : stateIds) EXPECT_EQ(labelText(*sheet.activePage(), id), state_text::kInstalled) << id;
   ASSERT_TRUE(sheet.button(ID_WIZNEXT)->isEnabled());
 
   next();
   ASSERT_EQ(sheet.activeIndex(), kCorePage);
-  picture(sheet, "core-before-install");
+  test::picture(sheet, "core-before-install");
   EXPECT_FALSE(sheet.button(ID_WIZNEXT)->isEnabled());
   EXPECT_EQ(sheet.button(IDCANCEL_BUTTON)->text().toStdString(), "Cancel");
   pageButton(1116)->click();
@@ -284,18 +253,18 @@ TEST(MainPath, FromWelcomeToTheMainApplicationThroughTheWizardsButtons) {
   EXPECT_EQ(sheet.button(IDCANCEL_BUTTON)->text().toStdString(), "Finish");
   EXPECT_FALSE(pageButton(1116)->isEnabled());
   EXPECT_FALSE(pageButton(1052)->isEnabled());
-  picture(sheet, "core-installed");
+  test::picture(sheet, "core-installed");
 
-  const bool offered = whileModal<DImportLumivantData>(next, [&](DImportLumivantData& dialog) {
+  const bool offered = test::whileModal<DImportLumivantData>(next, [&](DImportLumivantData& dialog) {
     auto* list = control<QComboBox>(dialog, kImportSourceListId);
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(list->currentText(), "Lumivant 9.2");
-    picture(dialog, "import-offered");
+    test::picture(dialog, "import-offered");
     control<QPushButton>(dialog, kImportButtonId)->click();
     ASSERT_TRUE(waitHere([&] { return !dialog.session().running(); }));
     EXPECT_EQ(labelText(dialog, kImportPercentId), "(100%)");
     EXPECT_TRUE(control<QPushButton>(dialog, kImportButtonId)->isEnabled());
-    picture(dialog, "import-done");
+    test::picture(dialog, "import-done");
     control<QPushButton>(dialog, kImportCloseId)->click();
   });
   EXPECT_TRUE(offered);
@@ -311,7 +280,7 @@ TEST(MainPath, FromWelcomeToTheMainApplicationThroughTheWizardsButtons) {
   for (int step = 0; step < kCompletePage - kExtensionsPage && sheet.activeIndex() < kCompletePage; ++step) next();
   ASSERT_EQ(sheet.activeIndex(), kCompletePage);
   EXPECT_EQ(sheet.button(IDCANCEL_BUTTON)->text().toStdString(), "Finish");
-  picture(sheet, "complete");
+  test::picture(sheet, "complete");
   control<SysLink>(*sheet.activePage(), kMainApplicationLink)->click();
   auto log = [&] { return split(trim(test::readFile(p.w.machineDir / "lumivant.log")), '\n'); };
   ASSERT_TRUE(test::waitFor([&] { return log() == std::vector<std::string>{"open"}; }));

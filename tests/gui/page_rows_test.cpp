@@ -26,6 +26,7 @@
 #include "pages/optional/install_modules.h"
 #include "pages/optional/install_utilities.h"
 #include "page_checks.h"
+#include "support/component_fixtures.h"
 #include "support/test_support.h"
 
 using namespace lv;
@@ -102,10 +103,19 @@ const std::vector<PageCase>& pageCases() {
       {"modules",
        factory<lvDInstallModules>(),
        {{1138, 1139, 1140}, {1143, 1144, 1145}},
-       {{1106, "Download Modules"}, {1141, kInstall}, {1142, kRemove}, {1146, kInstall}, {1147, kRemove}},
+       {{1106, "Download Modules"},
+        {1141, kInstall},
+        {1142, kRemove},
+        {1146, kInstall},
+        {1147, kRemove},
+        {1151, "Change"}},
        {{1007, "Please click on the 'Next' button to install the optional utility softwares.\nOr click on the "
-               "'Finish' button to complete the installation."}},
-       {"Please click on the 'Install' buttons to add the required Lumivant modules", "IPP", "Virovo DER Files"}},
+               "'Finish' button to complete the installation."},
+        {1167, "Current Korlib.dll version:"},
+        {1149, ""},
+        {1150, ""}},
+       {"Please click on the 'Install' buttons to add the required Lumivant modules", "IPP", "Virovo DER Files",
+        "Korlib Options"}},
       {"utilities",
        factory<lvDInstallUtilities>(),
        {{1040, 1041, 1042}, {1043, 1044, 1045}, {1049, 1050, 1051}},
@@ -231,6 +241,8 @@ TEST(PageRows, DownloadButtonFetchesEveryRowAndShowsOnlyWithAWritableFolder) {
   for (const PageCase& c : pageCases()) {
     SCOPED_TRACE(c.name);
     test::TestWorld w;
+    // The modules page reads the runtime's array library on activation.
+    test::installRuntimeProduct(*w.machine);
     auto page = c.make(w.context);
     auto counter = std::make_unique<DownloadCounter>();
     DownloadCounter& actions = *counter;

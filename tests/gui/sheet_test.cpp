@@ -10,6 +10,7 @@
 #include "frame/component_install_header.h"
 #include "frame/property_page_base.h"
 #include "app/prismet_sdk_installer_sheet.h"
+#include "support/korlib_fixtures.h"
 #include "support/test_support.h"
 #include "all_installed.h"
 
@@ -61,10 +62,16 @@ const PageRow kPages[15] = {
 
 QPushButton* buttonOf(const lvDPrismetSDKInstallerSheet& sheet, int id) { return sheet.button(id); }
 
+
+// The modules page lets the user on only with a correct array library in
+// the runtime's folder.
+void useKorlib(const test::TestWorld& w) { test::KorlibBuilds(*w.machine).use(1); }
+
 }  // namespace
 
 TEST(Sheet, EveryPageSetsItsTitleBannerAndButtons) {
   test::TestWorld w;
+  useKorlib(w);
   lvDPrismetSDKInstallerSheet sheet(w.context);
   installEverything(sheet);
   sheet.show();
@@ -84,6 +91,7 @@ TEST(Sheet, EveryPageSetsItsTitleBannerAndButtons) {
 
 TEST(Sheet, NextAndBackPassOverPagesWithNothingToDo) {
   test::TestWorld w;
+  useKorlib(w);
   lvDPrismetSDKInstallerSheet sheet(w.context);
   installEverything(sheet);
   sheet.show();

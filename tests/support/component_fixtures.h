@@ -125,6 +125,16 @@ inline std::string zipOf(const TempDir& scratch, const std::vector<std::string>&
   return readFile(file);
 }
 
+// The runtime's product (under `name`), its InstallPath key and its folder.
+inline void installRuntimeProduct(const platform::Machine& machine, const std::string& name = component_name::kRuntime) {
+  platform::WindowsInstaller(machine).addProduct(
+      {product_code::kRuntime, name, "9.3.0.526", win::MSIINSTALLCONTEXT_MACHINE, {}});
+  platform::Registry(machine).setValue(platform::Hive::LocalMachine,
+                                       "SOFTWARE\\NORVANTA AS\\Lumivant 9.3.0.526 Runtime", "InstallPath",
+                                       platform::RegistryValue::string(kRuntimeFolder));
+  std::filesystem::create_directories(machine.hostPath(kRuntimeFolder));
+}
+
 // A machine with our tools, a server for the components' files and the
 // records of the pages' rows pointing at it.
 struct ComponentWorld : PackageWorld {
@@ -196,14 +206,7 @@ struct ComponentWorld : PackageWorld {
   }
 
   // The runtime the archive components live in: its product, its key and folder.
-  void installRuntime() const {
-    platform::WindowsInstaller(machine()).addProduct(
-        {product_code::kRuntime, component_name::kRuntime, "9.3.0.526", win::MSIINSTALLCONTEXT_MACHINE, {}});
-    platform::Registry(machine()).setValue(platform::Hive::LocalMachine,
-                                           "SOFTWARE\\NORVANTA AS\\Lumivant 9.3.0.526 Runtime", "InstallPath",
-                                           platform::RegistryValue::string(kRuntimeFolder));
-    std::filesystem::create_directories(host(kRuntimeFolder));
-  }
+  void installRuntime() const { installRuntimeProduct(machine()); }
 
   std::filesystem::path host(const std::string& path) const { return w.machine->hostPath(path); }
   bool exists(const std::string& path) const { return std::filesystem::exists(host(path)); }

@@ -9,7 +9,9 @@
 #include <string>
 
 #include "engine/unzipper.h"
+#include "support/component_fixtures.h"
 #include "support/test_support.h"
+#include "vendor_world/component_payload.h"
 #include "vendor_world/repository_generator.h"
 
 namespace lv::test {
@@ -89,5 +91,15 @@ struct ServedRepository {
   std::filesystem::path folder = dir.path() / "repository";
   RepositoryService service{folder};
 };
+
+// Serves the component's file as the vendor world makes it.
+inline void serveVendorFile(ComponentWorld& x, const char* name) {
+  vendor::VendorContext vendorContext{repositoryOptions(x.w.dir.path() / "vendor", x.server.url(""))};
+  const auto file = x.w.dir.path() / "vendor-file";
+  std::string error;
+  if (!vendor::findComponentPayload(name)->write(vendorContext, x.row(name), file, error))
+    throw std::runtime_error(error);
+  x.serveComponent(name, readFile(file));
+}
 
 }  // namespace lv::test

@@ -16,12 +16,13 @@ constexpr PageButton kDownload = {1106, "Download Camera Drivers"};
 }  // namespace
 
 lvDInstallCameraDrivers::lvDInstallCameraDrivers(AppContext& context)
-    : lvDComponentPage(context, kTemplateId, WizardPageId::CameraDrivers,
-                       {PSWIZB_BACK, kCaptionFinish}) {}
+    : lvDOptionalComponentPage(context, kTemplateId, WizardPageId::CameraDrivers, {PSWIZB_BACK, kCaptionFinish},
+                               {.needsRuntime = true}) {}
 
 void lvDInstallCameraDrivers::initControls() {
   body().addText(kInstructionLine);
   body().addRows(kPageRows, rowSinks());
+  connectRowButtons();
   body().addBottom(kBottomLine, 0, kDownload);
 }
 

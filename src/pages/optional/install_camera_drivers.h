@@ -1,9 +1,9 @@
 #pragma once
-#include "frame/component_page.h"
+#include "pages/optional/optional_component_page.h"
 
 namespace lv {
 
-class lvDInstallCameraDrivers : public lvDComponentPage {
+class lvDInstallCameraDrivers : public lvDOptionalComponentPage {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 163;

@@ -1,5 +1,7 @@
 #include "pages/optional/install_extensions.h"
 
+#include "actions/extension_rules.h"
+
 namespace lv {
 
 namespace {
@@ -29,17 +31,47 @@ constexpr const char* kNextStepLine =
 constexpr int kNextStepLineId = 1007;
 constexpr PageButton kDownload = {1106, kDownloadInstallablesCaption};
 
+// The rules' runs go through the page's guarded wrappers.
+class GuardedBatches : public ExtensionBatches {
+ public:
+  explicit GuardedBatches(lvDPropertyPageBase& page) : page_(page) {}
+  int installRange(int first, int last) override { return page_.runInstallRange(first, last); }
+  int installSelection(const int (&rows)[5]) override { return page_.runInstallSelection(rows); }
+  int uninstallRange(int first, int last) override { return page_.runUninstallRange(first, last); }
+  std::string stateOf(int row) const override { return page_.componentTable.record(row).state(); }
+
+ private:
+  lvDPropertyPageBase& page_;
+};
+
 }  // namespace
 
 lvDInstallExtensions::lvDInstallExtensions(AppContext& context)
-    : lvDComponentPage(context, kTemplateId, WizardPageId::Extensions,
-                       {PSWIZB_BACK | PSWIZB_NEXT, kCaptionFinish}) {}
+    : lvDOptionalComponentPage(context, kTemplateId, WizardPageId::Extensions, {PSWIZB_BACK | PSWIZB_NEXT, kCaptionFinish},
+                               {.stateWarning = true}) {}
 
 void lvDInstallExtensions::initControls() {
   body().addText(kInstructionLine);
   body().addText(kNote);
   body().addRows(kPageRows, rowSinks());
+  connectRowButtons();
   body().addBottom(kNextStepLine, kNextStepLineId, kDownload);
+}
+
+}  // namespace lv
+
+namespace lv {
+
+void lvDInstallExtensions::beforeRefresh() { pythonDllStep(context(), false); }
+
+void lvDInstallExtensions::onInstall(int row) {
+  GuardedBatches batches(*this);
+  if (const ExtensionGroup* group = extensionGroupOfRow(row)) installExtensionGroup(context(), *group, batches);
+}
+
+void lvDInstallExtensions::onUninstall(int row) {
+  GuardedBatches batches(*this);
+  if (const ExtensionGroup* group = extensionGroupOfRow(row)) uninstallExtensionGroup(context(), *group, batches);
 }
 
 }  // namespace lv

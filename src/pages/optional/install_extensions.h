@@ -1,9 +1,9 @@
 #pragma once
-#include "frame/component_page.h"
+#include "pages/optional/optional_component_page.h"
 
 namespace lv {
 
-class lvDInstallExtensions : public lvDComponentPage {
+class lvDInstallExtensions : public lvDOptionalComponentPage {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 131;
@@ -11,6 +11,10 @@ class lvDInstallExtensions : public lvDComponentPage {
 
  protected:
   void initControls() override;
+  void onInstall(int row) override;
+  void onUninstall(int row) override;
+  // The runtime's Python DLL follows the system's Python 2.6, silently.
+  void beforeRefresh() override;
 };
 
 }  // namespace lv

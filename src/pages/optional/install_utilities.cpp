@@ -21,12 +21,13 @@ constexpr PageButton kDownload = {1106, kDownloadInstallablesCaption};
 }  // namespace
 
 lvDInstallUtilities::lvDInstallUtilities(AppContext& context)
-    : lvDComponentPage(context, kTemplateId, WizardPageId::Utilities,
-                       {PSWIZB_BACK | PSWIZB_NEXT, kCaptionFinish}) {}
+    : lvDOptionalComponentPage(context, kTemplateId, WizardPageId::Utilities, {PSWIZB_BACK | PSWIZB_NEXT, kCaptionFinish},
+                               {.stateWarning = true}) {}
 
 void lvDInstallUtilities::initControls() {
   body().addText(kInstructionLine);
   body().addRows(kPageRows, rowSinks());
+  connectRowButtons();
   body().addBottom(kNextStepLine, kNextStepLineId, kDownload);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
-#include "frame/component_page.h"
+#include "pages/optional/optional_component_page.h"
 
 namespace lv {
 
-class lvDInstallUtilities : public lvDComponentPage {
+class lvDInstallUtilities : public lvDOptionalComponentPage {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 140;
