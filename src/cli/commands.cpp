@@ -6,6 +6,7 @@
 #include "cli/console_user_interface.h"
 #include "cli/download_command.h"
 #include "cli/import_command.h"
+#include "cli/readme_command.h"
 #include "cli/status_command.h"
 #include "core/start_up.h"
 
@@ -28,6 +29,10 @@ const std::vector<Command>& allCommands() {
        "copies the user data of an older version (default the newest) into this version's folder; "
        "Ctrl+C aborts, the files copied so far stay",
        &runImport},
+      {"readme", "readme [--refresh]",
+       "prints the readme notes of this build: fetched afresh when the cache can be written, else the cached "
+       "copy (--refresh: fetched again, failures told)",
+       &runReadme},
   };
   return commands;
 }
