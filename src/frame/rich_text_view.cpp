@@ -40,9 +40,10 @@ QTextBlockFormat blockFormat(const RichTextParagraph& paragraph) {
   f.setBottomMargin(pixels(paragraph.spaceAfter));
   f.setAlignment(alignmentOf(paragraph.alignment));
   if (!paragraph.marker.empty()) {
-    // The marker hangs in the first-line indent; the text starts at the
-    // paragraph's left indent, or a little after the marker without one.
-    const qreal stop = paragraph.firstLineIndent < 0 ? 0 : pixels(paragraph.firstLineIndent) + 18;
+    // The marker hangs in the first-line indent and the text starts at the
+    // paragraph's left indent, or a little after the marker without a
+    // hanging indent. Tab stops count from where the first line starts.
+    const qreal stop = paragraph.firstLineIndent < 0 ? pixels(-paragraph.firstLineIndent) : 18;
     f.setTabPositions({QTextOption::Tab(stop, QTextOption::LeftTab)});
   }
   return f;
