@@ -2,6 +2,8 @@
 // cached copy when the server is gone, exit 1 with the page's error text when
 // there are none.
 #include <gtest/gtest.h>
+#include <grp.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -38,6 +40,40 @@ struct Installation {
     return test::runProgram((app / kExe).string(), args, dir.path());
   }
   fs::path cached() const { return app / "_LumivantInstallData" / "Readme" / "526readme.rtf"; }
+
+  // As a user who is not root, for whom the application folder (root's)
+  // cannot be written: permission bits do not stop root. The machine is
+  // that user's.
+  test::ToolRun runAsNobody(const std::string& server, std::vector<std::string> args) {
+    args.insert(args.begin(), {"--machine", machine.string(), "--server", server, "readme"});
+    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+    fs::create_directories(machine);
+    if (::chown(machine.c_str(), kNobody, kNobody) != 0) return {};
+    const std::string exe = (app / kExe).string();
+    const fs::path out = dir.path() / "nobody.out";
+    const fs::path err = dir.path() / "nobody.err";
+    const pid_t pid = test::forkChild([&] {
+      const int in = ::open("/dev/null", O_RDONLY);
+      const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (in < 0 || o < 0 || e < 0) return 127;
+      ::dup2(in, 0), ::dup2(o, 1), ::dup2(e, 2);
+      if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) return 126;
+      ::unsetenv("LUMIVANT_MACHINE");
+      std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+      for (auto& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      ::execv(exe.c_str(), argv.data());
+      return 127;
+    });
+    test::ToolRun run;
+    run.status = test::waitForChild(pid);
+    run.out = test::readFile(out);
+    run.err = test::readFile(err);
+    return run;
+  }
+  static constexpr uid_t kNobody = 65534;
 };
 
 }  // namespace
@@ -80,4 +116,29 @@ TEST(ReadmeCommand, PrintsTheNotesAsTextOrTellsWhyNot) {
       EXPECT_EQ(run.err.find("Error"), std::string::npos) << run.err;
     }
   }
+}
+
+// The cached copy is shown without asking the server for the notes; a
+// refresh is refused, as the page hides its button.
+TEST(ReadmeCommand, AFolderThatCannotBeWrittenShowsTheCachedCopy) {
+  Installation inst;
+  test::writeFile(inst.cached(), notes("Kept"));
+  test::TestHttpServer server;
+  server.serve(kReadmePath, notes("New"));
+  server.start();
+
+  const test::ToolRun shown = inst.runAsNobody(server.url(""), {});
+  ASSERT_NE(shown.status, 126) << "the test cannot drop root here";
+  EXPECT_EQ(shown.status, 0) << shown.err;
+  EXPECT_EQ(shown.out, "Kept\n\xE2\x80\xA2 Caf\xC3\xA9\n");
+  EXPECT_EQ(server.requestCount(), 0u);
+
+  const test::ToolRun refreshed = inst.runAsNobody(server.url(""), {"--refresh"});
+  EXPECT_EQ(refreshed.status, 1);
+  EXPECT_EQ(refreshed.out, "");
+  EXPECT_NE(refreshed.err.find("readme: Error - the folder " + inst.app.string() + " cannot be written"),
+            std::string::npos)
+      << refreshed.err;
+  EXPECT_EQ(server.requestCount(), 0u);
+  EXPECT_EQ(test::readFile(inst.cached()), notes("Kept"));
 }
