@@ -4,6 +4,8 @@
 #include <array>
 #include <map>
 
+#include "platform/text.h"
+
 namespace lv {
 
 namespace {
@@ -51,58 +53,14 @@ bool isShown(char32_t c) {
   return c <= 0x10FFFF;
 }
 
-void appendUtf8(std::string& out, char32_t c) {
-  if (!isShown(c)) return;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-// The length of the UTF-8 sequence at `i`, 0 when it is none.
-std::size_t utf8SequenceAt(std::string_view s, std::size_t i, char32_t& c) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char b = byte(i);
-  std::size_t n = 0;
-  char32_t min = 0;
-  if (b < 0x80) {
-    c = b;
-    return 1;
-  } else if ((b & 0xE0) == 0xC0) {
-    n = 2, c = b & 0x1F, min = 0x80;
-  } else if ((b & 0xF0) == 0xE0) {
-    n = 3, c = b & 0x0F, min = 0x800;
-  } else if ((b & 0xF8) == 0xF0) {
-    n = 4, c = b & 0x07, min = 0x10000;
-  } else {
-    return 0;
-  }
-  if (i + n > s.size()) return 0;
-  for (std::size_t k = 1; k < n; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    c = (c << 6) | (byte(i + k) & 0x3F);
-  }
-  if (c < min || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) return 0;
-  return n;
+// Appends `c` in UTF-8 when it is shown.
+void appendShown(std::string& out, char32_t c) {
+  if (isShown(c)) appendUtf8(out, static_cast<int>(c));
 }
 
 bool isValidUtf8(std::string_view s) {
-  char32_t c = 0;
   for (std::size_t i = 0; i < s.size();) {
-    const std::size_t n = utf8SequenceAt(s, i, c);
-    if (n == 0) return false;
-    i += n;
+    if (decodeUtf8(s, i) < 0) return false;
   }
   return true;
 }
@@ -125,11 +83,10 @@ RichText readPlainText(std::string_view bytes) {
       i += b == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n' ? 2 : 1;
       continue;
     }
-    char32_t c = 0;
-    const std::size_t n = utf8 ? utf8SequenceAt(bytes, i, c) : 1;
-    if (!utf8) c = fromCp1252(static_cast<unsigned char>(b));
-    appendUtf8(*text, c);
-    i += n;
+    if (utf8)
+      appendShown(*text, static_cast<char32_t>(decodeUtf8(bytes, i)));
+    else
+      appendShown(*text, fromCp1252(static_cast<unsigned char>(bytes[i++])));
   }
   if (!text->empty()) endLine();
   return document;
@@ -255,11 +212,12 @@ class RtfParser {
       ended_ = true;
       return;
     }
-    const Destination leaving = state_.destination;
-    if (leaving == Destination::Marker) {
+    // The marker is trimmed once, when the group that began it ends.
+    if (state_.destination == Destination::Marker && stack_.back().destination != Destination::Marker) {
       std::string& marker = paragraph_.marker;
       const auto first = marker.find_first_not_of("\t ");
-      marker = first == std::string::npos ? std::string() : marker.substr(first, marker.find_last_not_of("\t ") - first + 1);
+      const auto last = marker.find_last_not_of("\t ");
+      marker = first == std::string::npos ? std::string() : marker.substr(first, last - first + 1);
     }
     state_ = stack_.back();
     stack_.pop_back();
@@ -464,7 +422,7 @@ class RtfParser {
       case Destination::Fonts:
         // A name ends with ';'; blanks around it are no part of it.
         if (font_ < 0 || byte == ';' || (byte == ' ' && fonts_[font_].name.empty())) return;
-        if (fonts_[font_].name.size() < kMaxFontName) appendUtf8(fonts_[font_].name, fromCp1252(byte));
+        if (fonts_[font_].name.size() < kMaxFontName) appendShown(fonts_[font_].name, fromCp1252(byte));
         return;
       case Destination::Colours:
         if (byte == ';' && colours_.size() < kMaxTableEntries) {
@@ -499,7 +457,7 @@ class RtfParser {
     if (font && font->charset != kSymbolCharset) format.fontName = font->name;
     while (!format.fontName.empty() && format.fontName.back() == ' ') format.fontName.pop_back();
     if (state_.destination == Destination::Marker) {
-      appendUtf8(paragraph_.marker, c);
+      appendShown(paragraph_.marker, c);
       paragraph_.markerFormat = std::move(format);
       return;
     }
@@ -508,7 +466,7 @@ class RtfParser {
       if (!countPiece()) return;
       paragraph_.runs.push_back({{}, std::move(format)});
     }
-    appendUtf8(paragraph_.runs.back().text, c);
+    appendShown(paragraph_.runs.back().text, c);
   }
 
   // False, ending the document, when it has all the pieces it may have.

@@ -2,13 +2,12 @@
 // cached copy when the server is gone, exit 1 with the page's error text when
 // there are none.
 #include <gtest/gtest.h>
-#include <grp.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 
-#include "support/child_processes.h"
+#include "support/installer_copy.h"
+#include "support/readme_fixtures.h"
 #include "support/test_http_server.h"
 #include "support/test_support.h"
 
@@ -17,63 +16,16 @@ using namespace lv;
 
 namespace {
 
-constexpr const char* kExe = "LumivantVisionSoftware_9_3_0_526_Installer_120825.exe";
-constexpr const char* kReadmePath =
-    "/lumivant/files/InstallerRepositories/Lumivant9.3/526/LumivantVisionSoftware/526readme.rtf";
-constexpr const char* kErrorText = "Error: Unable to get the 'Readme Notes' from the server.\nPlease try again.";
-
-std::string notes(const std::string& title) {
-  return "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}\\b " + title +
-         "\\b0\\par{\\pntext\\f1\\'b7\\tab}\\pard\\li720 Caf\\'e9\\par}";
-}
-
-struct Installation {
-  test::TempDir dir;
-  fs::path app = dir.path() / "app";
-  fs::path machine = dir.path() / "machine";
-  Installation() {
-    fs::create_directories(app);
-    fs::copy_file(std::string(LV_BIN_DIR) + "/" + kExe, app / kExe);
-  }
+struct Installation : test::InstallerCopy {
   test::ToolRun run(const std::string& server, std::vector<std::string> args) {
-    args.insert(args.begin(), {"--machine", machine.string(), "--server", server, "readme"});
-    return test::runProgram((app / kExe).string(), args, dir.path());
+    args.insert(args.begin(), "readme");
+    return InstallerCopy::run(server, std::move(args));
+  }
+  test::ToolRun runAsNobody(const std::string& server, std::vector<std::string> args) {
+    args.insert(args.begin(), "readme");
+    return InstallerCopy::runAsNobody(server, std::move(args));
   }
   fs::path cached() const { return app / "_LumivantInstallData" / "Readme" / "526readme.rtf"; }
-
-  // As a user who is not root, for whom the application folder (root's)
-  // cannot be written: permission bits do not stop root. The machine is
-  // that user's.
-  test::ToolRun runAsNobody(const std::string& server, std::vector<std::string> args) {
-    args.insert(args.begin(), {"--machine", machine.string(), "--server", server, "readme"});
-    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                    fs::perms::others_read | fs::perms::others_exec);
-    fs::create_directories(machine);
-    if (::chown(machine.c_str(), kNobody, kNobody) != 0) return {};
-    const std::string exe = (app / kExe).string();
-    const fs::path out = dir.path() / "nobody.out";
-    const fs::path err = dir.path() / "nobody.err";
-    const pid_t pid = test::forkChild([&] {
-      const int in = ::open("/dev/null", O_RDONLY);
-      const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (in < 0 || o < 0 || e < 0) return 127;
-      ::dup2(in, 0), ::dup2(o, 1), ::dup2(e, 2);
-      if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) return 126;
-      ::unsetenv("LUMIVANT_MACHINE");
-      std::vector<char*> argv{const_cast<char*>(exe.c_str())};
-      for (auto& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      ::execv(exe.c_str(), argv.data());
-      return 127;
-    });
-    test::ToolRun run;
-    run.status = test::waitForChild(pid);
-    run.out = test::readFile(out);
-    run.err = test::readFile(err);
-    return run;
-  }
-  static constexpr uid_t kNobody = 65534;
 };
 
 }  // namespace
@@ -89,20 +41,21 @@ TEST(ReadmeCommand, PrintsTheNotesAsTextOrTellsWhyNot) {
     std::vector<std::string> told;  // on standard error
   };
   const Case cases[] = {
-      {"served", true, nullptr, {}, 0, "New\n\xE2\x80\xA2 Caf\xC3\xA9\n", {}},
-      {"served replaces the cached copy", true, "Old", {}, 0, "New\n\xE2\x80\xA2 Caf\xC3\xA9\n", {}},
-      {"server gone: the cached copy, silently", false, "Old", {}, 0, "Old\n\xE2\x80\xA2 Caf\xC3\xA9\n", {}},
+      {"served", true, nullptr, {}, 0, "New\n\xE2\x80\xA2 Caf\xC3\xA9 first\n", {}},
+      {"served replaces the cached copy", true, "Old", {}, 0, "New\n\xE2\x80\xA2 Caf\xC3\xA9 first\n", {}},
+      {"server gone: the cached copy, silently", false, "Old", {}, 0, "Old\n\xE2\x80\xA2 Caf\xC3\xA9 first\n", {}},
       {"refresh with the server gone: the cached copy, told", false, "Old", {"--refresh"}, 0,
-       "Old\n\xE2\x80\xA2 Caf\xC3\xA9\n", {"Error. Unable to download file", "Using default copy of the Readme file."}},
-      {"no cache and no server", false, nullptr, {}, 1, "", {kErrorText}},
+       "Old\n\xE2\x80\xA2 Caf\xC3\xA9 first\n",
+       {"Error. Unable to download file", "Using default copy of the Readme file."}},
+      {"no cache and no server", false, nullptr, {}, 1, "", {test::kReadmeErrorText}},
       {"a word it does not know", true, nullptr, {"--fresh"}, 2, "", {"Usage: readme [--refresh]"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Installation inst;
-    if (c.cached) test::writeFile(inst.cached(), notes(c.cached));
+    if (c.cached) test::writeFile(inst.cached(), test::readmeNotes(c.cached));
     auto server = std::make_unique<test::TestHttpServer>();
-    server->serve(kReadmePath, notes("New"));
+    server->serve(test::kReadmePath, test::readmeNotes("New"));
     server->start();
     const std::string url = server->url("");
     if (!c.serve) server.reset();
@@ -121,16 +74,16 @@ TEST(ReadmeCommand, PrintsTheNotesAsTextOrTellsWhyNot) {
 // The cached copy is shown without asking the server for the notes; a
 // refresh is refused, as the page hides its button.
 TEST(ReadmeCommand, AFolderThatCannotBeWrittenShowsTheCachedCopy) {
+  if (!test::InstallerCopy::canDropRoot()) GTEST_SKIP() << "setpriv is needed to drop root";
   Installation inst;
-  test::writeFile(inst.cached(), notes("Kept"));
+  test::writeFile(inst.cached(), test::readmeNotes("Kept"));
   test::TestHttpServer server;
-  server.serve(kReadmePath, notes("New"));
+  server.serve(test::kReadmePath, test::readmeNotes("New"));
   server.start();
 
   const test::ToolRun shown = inst.runAsNobody(server.url(""), {});
-  ASSERT_NE(shown.status, 126) << "the test cannot drop root here";
   EXPECT_EQ(shown.status, 0) << shown.err;
-  EXPECT_EQ(shown.out, "Kept\n\xE2\x80\xA2 Caf\xC3\xA9\n");
+  EXPECT_EQ(shown.out, "Kept\n\xE2\x80\xA2 Caf\xC3\xA9 first\n");
   EXPECT_EQ(server.requestCount(), 0u);
 
   const test::ToolRun refreshed = inst.runAsNobody(server.url(""), {"--refresh"});
@@ -140,5 +93,5 @@ TEST(ReadmeCommand, AFolderThatCannotBeWrittenShowsTheCachedCopy) {
             std::string::npos)
       << refreshed.err;
   EXPECT_EQ(server.requestCount(), 0u);
-  EXPECT_EQ(test::readFile(inst.cached()), notes("Kept"));
+  EXPECT_EQ(test::readFile(inst.cached()), test::readmeNotes("Kept"));
 }

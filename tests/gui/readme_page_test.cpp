@@ -1,6 +1,7 @@
 // The readme page against a server of its own: notes fetched when the page
 // is made, the cached copy when the server is gone, the error text when there
-// is neither, and no request at all when the cache cannot be written.
+// is neither, and no request for the notes when the cache cannot be
+// written.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -11,9 +12,9 @@
 #include <mutex>
 
 #include "app/prismet_sdk_installer_sheet.h"
-#include "core/download_server.h"
 #include "core/installer_constants.h"
 #include "pages/optional/install_release_notes.h"
+#include "support/readme_fixtures.h"
 #include "support/test_http_server.h"
 #include "support/test_support.h"
 
@@ -22,24 +23,14 @@ using namespace lv;
 
 namespace {
 
-constexpr const char* kReadmePath =
-    "/lumivant/files/InstallerRepositories/Lumivant9.3/526/LumivantVisionSoftware/526readme.rtf";
-constexpr const char* kErrorText = "Error: Unable to get the 'Readme Notes' from the server.\nPlease try again.";
-
-std::string notes(const std::string& title) {
-  return "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fnil\\fcharset2 Symbol;}}"
-         "{\\colortbl ;\\red0\\green51\\blue102;}\\pard\\cf1\\b\\fs32 " +
-         title +
-         "\\b0\\cf0\\fs20\\par{\\pntext\\f1\\'b7\\tab}\\pard\\fi-360\\li720 Caf\\'e9 first\\par}";
-}
-
 // The readme notes served from a body the test may change.
 struct ReadmeServer {
   explicit ReadmeServer(std::string first) : body(std::make_shared<std::string>(std::move(first))) {
-    server.routes().Get(kReadmePath, [b = body, m = mutex](const httplib::Request&, httplib::Response& response) {
-      std::lock_guard lock(*m);
-      response.set_content(*b, "application/rtf");
-    });
+    server.routes().Get(test::kReadmePath,
+                        [b = body, m = mutex](const httplib::Request&, httplib::Response& response) {
+                          std::lock_guard lock(*m);
+                          response.set_content(*b, "application/rtf");
+                        });
     server.start();
   }
   void change(std::string next) {
@@ -68,7 +59,7 @@ fs::path cachedFile(const test::TestWorld& w) { return w.appDir / "_LumivantInst
 
 TEST(ReadmePage, ShowsTheServedNotesFormattedAndReadOnly) {
   test::TestWorld w;
-  ReadmeServer served(notes("Release 9.3"));
+  ReadmeServer served(test::readmeNotes("Release 9.3"));
   w.context.servers.main = served.server.url("");
   ReadmePage readme(w);
 
@@ -88,7 +79,7 @@ TEST(ReadmePage, ShowsTheServedNotesFormattedAndReadOnly) {
   EXPECT_EQ(readme.refresh()->text(), "Refresh Readme File");
   EXPECT_EQ(readme.page->findChild<QLabel*>("1007")->text(),
             "Please click on the 'Next' button to browse the Lumivant resources.");
-  EXPECT_EQ(test::readFile(cachedFile(w)), notes("Release 9.3"));
+  EXPECT_EQ(test::readFile(cachedFile(w)), test::readmeNotes("Release 9.3"));
   EXPECT_TRUE(w.ui.texts().empty());
 
   // Coming back to the page shows what it has; it does not fetch again.
@@ -97,16 +88,16 @@ TEST(ReadmePage, ShowsTheServedNotesFormattedAndReadOnly) {
   EXPECT_EQ(served.server.requestCount(), 1u);
 
   // Refresh takes the new notes and replaces the cached copy.
-  served.change(notes("Release 9.3 SP1"));
+  served.change(test::readmeNotes("Release 9.3 SP1"));
   readme.refresh()->click();
   EXPECT_EQ(readme.shown().substr(0, 15), "Release 9.3 SP1");
-  EXPECT_EQ(test::readFile(cachedFile(w)), notes("Release 9.3 SP1"));
+  EXPECT_EQ(test::readFile(cachedFile(w)), test::readmeNotes("Release 9.3 SP1"));
   EXPECT_TRUE(w.ui.texts().empty());
 }
 
 TEST(ReadmePage, RefreshWithTheServerGoneKeepsTheCachedCopy) {
   test::TestWorld w;
-  auto served = std::make_unique<ReadmeServer>(notes("Cached"));
+  auto served = std::make_unique<ReadmeServer>(test::readmeNotes("Cached"));
   w.context.servers.main = served->server.url("");
   ReadmePage readme(w);
   ASSERT_EQ(readme.shown().substr(0, 6), "Cached");
@@ -114,7 +105,7 @@ TEST(ReadmePage, RefreshWithTheServerGoneKeepsTheCachedCopy) {
 
   readme.refresh()->click();
   EXPECT_EQ(readme.shown().substr(0, 6), "Cached");
-  EXPECT_EQ(test::readFile(cachedFile(w)), notes("Cached"));
+  EXPECT_EQ(test::readFile(cachedFile(w)), test::readmeNotes("Cached"));
   EXPECT_FALSE(fs::exists(cachedFile(w).string() + "bk"));
   // The download's own failure, then the fallback.
   const auto asked = w.ui.asked();
@@ -131,13 +122,13 @@ TEST(ReadmePage, NoCacheAndNoServerShowTheErrorAndNextStaysOpen) {
   sheet.show();
   ASSERT_TRUE(sheet.setActivePage(1));
   auto* view = sheet.activePage()->findChild<QTextEdit*>("1135");
-  EXPECT_EQ(view->toPlainText().toStdString(), kErrorText);
+  EXPECT_EQ(view->toPlainText().toStdString(), test::kReadmeErrorText);
   EXPECT_TRUE(sheet.button(ID_WIZNEXT)->isEnabled());
   EXPECT_TRUE(w.ui.texts().empty());  // told nothing at start
 
   auto* page = static_cast<lvDInstallReleaseNotes*>(sheet.activePage());
   EXPECT_FALSE(page->loadReadme(true, true));
-  EXPECT_EQ(view->toPlainText().toStdString(), kErrorText);
+  EXPECT_EQ(view->toPlainText().toStdString(), test::kReadmeErrorText);
   // The download failure is told; there is no cached copy to fall back on.
   const auto texts = w.ui.texts();
   ASSERT_EQ(texts.size(), 1u);
@@ -146,9 +137,9 @@ TEST(ReadmePage, NoCacheAndNoServerShowTheErrorAndNextStaysOpen) {
 
 TEST(ReadmePage, AFolderThatCannotBeWrittenUsesTheCachedCopyWithoutAsking) {
   test::TestWorld w;
-  ReadmeServer served(notes("Newer"));
+  ReadmeServer served(test::readmeNotes("Newer"));
   w.context.servers.main = served.server.url("");
-  test::writeFile(cachedFile(w), notes("Kept"));
+  test::writeFile(cachedFile(w), test::readmeNotes("Kept"));
   w.context.canWriteAppFolder = false;
   ReadmePage readme(w);
 

@@ -48,7 +48,8 @@ std::string rtf(const std::string& body) {
 // WordPad's head: a text font, a symbol font for the bullets, a colour.
 std::string wordPad(const std::string& body) {
   return "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}"
-         "{\\f1\\fnil\\fcharset2 Symbol;}}\n{\\colortbl ;\\red0\\green51\\blue102;}\n\\viewkind4\\uc1\\pard\\f0\\fs20 " +
+         "{\\f1\\fnil\\fcharset2 Symbol;}}\n{\\colortbl ;\\red0\\green51\\blue102;}\n"
+         "\\viewkind4\\uc1\\pard\\f0\\fs20 " +
          body + "}\n";
 }
 
@@ -72,7 +73,8 @@ TEST(RtfReader, KeepsTextAndFormats) {
       {"font sizes", rtf("\\fs32 big\\fs20 small"), "{s32:big}{s20:small}"},
       {"colours of the table, 0 and unknown ones are the view's", rtf("\\cf1 blue\\cf2 red\\cf0 auto\\cf9 none"),
        "{c003366:blue}{cff0000:red}autonone"},
-      {"code page 1252", rtf("caf\\'e9 \\'80 \\'93q\\'94 \\'a9"), "caf\xC3\xA9 \xE2\x82\xAC \xE2\x80\x9Cq\xE2\x80\x9D \xC2\xA9"},
+      {"code page 1252", rtf("caf\\'e9 \\'80 \\'93q\\'94 \\'a9"),
+       "caf\xC3\xA9 \xE2\x82\xAC \xE2\x80\x9Cq\xE2\x80\x9D \xC2\xA9"},
       {"raw 8-bit bytes are code page 1252 too", rtf("\x96 \xE9"), "\xE2\x80\x93 \xC3\xA9"},
       {"\\u and its stand-in", rtf("\\u8364?euro"), "\xE2\x82\xAC" "euro"},
       {"\\uc sets how many stand-ins follow", rtf("{\\uc2\\u8226\\'95\\'95 x}"), "\xE2\x80\xA2 x"},
