@@ -2,6 +2,8 @@
 // document, and that whatever the server sends ends in one pass.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <span>
 #include <string>
 
 #include "core/rtf_reader.h"
@@ -53,14 +55,28 @@ std::string wordPad(const std::string& body) {
          body + "}\n";
 }
 
+// Bytes and the document describe() should make of them.
+struct Case {
+  const char* name;
+  std::string input;
+  std::string expected;
+};
+
+// Each case read, as RTF or as text when `asRtf` says which.
+void expectRead(std::span<const Case> cases, std::optional<bool> asRtf) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RichText document = readRichText(c.input);
+    if (asRtf) {
+      EXPECT_EQ(document.isRtf, *asRtf);
+    }
+    EXPECT_EQ(describe(document), c.expected);
+  }
+}
+
 }  // namespace
 
 TEST(RtfReader, KeepsTextAndFormats) {
-  struct Case {
-    const char* name;
-    std::string input;
-    std::string expected;
-  };
   const Case cases[] = {
       {"paragraphs", rtf("One\\par Two\\par\r\nThree"), "One|Two|Three"},
       {"line ends in the file are no text", rtf("On\r\ne\\par"), "One"},
@@ -107,12 +123,7 @@ TEST(RtfReader, KeepsTextAndFormats) {
       {"text without paragraph end", rtf("{\\b last}"), "{b:last}"},
       {"empty paragraphs", rtf("\\par\\par x"), "||x"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const RichText document = readRichText(c.input);
-    EXPECT_TRUE(document.isRtf);
-    EXPECT_EQ(describe(document), c.expected);
-  }
+  expectRead(cases, true);
 }
 
 TEST(RtfReader, ParagraphsKeepTheirIndentsSpacingAndAlignment) {
@@ -135,11 +146,6 @@ TEST(RtfReader, ParagraphsKeepTheirIndentsSpacingAndAlignment) {
 }
 
 TEST(RtfReader, BytesThatAreNoRtfAreText) {
-  struct Case {
-    const char* name;
-    std::string input;
-    std::string expected;
-  };
   const Case cases[] = {
       {"lines", "Hello\r\nWorld\n\nend", "Hello|World||end"},
       {"UTF-8 stays", "\xEF\xBB\xBF" "caf\xC3\xA9", "caf\xC3\xA9"},
@@ -148,12 +154,7 @@ TEST(RtfReader, BytesThatAreNoRtfAreText) {
       {"an RTF head in other letters", "{\\RTF1 x}", "{\\RTF1 x}"},
       {"nothing", "", ""},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const RichText document = readRichText(c.input);
-    EXPECT_FALSE(document.isRtf);
-    EXPECT_EQ(describe(document), c.expected);
-  }
+  expectRead(cases, false);
 }
 
 TEST(RtfReader, PlainTextPutsMarkersBeforeTheirParagraphs) {
@@ -166,11 +167,6 @@ TEST(RtfReader, PlainTextPutsMarkersBeforeTheirParagraphs) {
 // Whatever arrives ends, keeps what it could read, and costs memory in
 // proportion to at most a bounded part of it.
 TEST(RtfReader, MalformedInputsEnd) {
-  struct Case {
-    const char* name;
-    std::string input;
-    std::string expected;
-  };
   const std::string deep = std::string(1000, '{') + "deep" + std::string(1000, '}');
   const Case cases[] = {
       {"only the head", "{\\rtf", ""},
@@ -193,10 +189,7 @@ TEST(RtfReader, MalformedInputsEnd) {
       {"a long control word", "{\\rtf1 \\" + std::string(100000, 'a') + " x}", "x"},
       {"a colour table without end", "{\\rtf1{\\colortbl" + std::string(5000, ';') + "\\red1", ""},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(describe(readRichText(c.input)), c.expected);
-  }
+  expectRead(cases, std::nullopt);
 
   std::string paragraphs = "{\\rtf1 ";
   for (int i = 0; i < 300000; ++i) paragraphs += "\\par ";
