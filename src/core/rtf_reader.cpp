@@ -446,6 +446,10 @@ class RtfParser {
       highSurrogate_ = 0;
       return;
     }
+    // Word writes a symbol font's characters at U+F000 and its code.
+    const FontEntry* font = currentFont();
+    if (c >= 0xF000 && c <= 0xF0FF && font && font->charset == kSymbolCharset)
+      c = fromSymbolFont(static_cast<unsigned char>(c & 0xFF));
     character(c);
   }
 

@@ -106,6 +106,9 @@ TEST(RtfReader, KeepsTextAndFormats) {
                "\\pard\\fi-360\\li720 item\\par"),
        "[\xE2\x80\xA2] {s20,fArial:item}"},
       {"list numbers", rtf("{\\listtext\\tab 1.\\tab}first\\par"), "[1.] first"},
+      {"bullets of Word",
+       wordPad("{\\listtext\\pard\\plain\\f1\\fs20 \\u61623\\'b7\\tab}\\ls1 item\\par"),
+       "[\xE2\x80\xA2] {s20,fArial:item}"},
       {"destinations are read past",
        rtf("{\\*\\generator Riched20;}{\\info{\\title T}{\\author A}}{\\stylesheet{\\s0 Normal;}}text"
            "{\\pict\\pngblip 89504e47}{\\object{\\objdata 0102}{\\result r}}{\\header h}\\par"),
