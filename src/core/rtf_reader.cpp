@@ -130,7 +130,7 @@ constexpr std::string_view kSkippedDestinations[] = {
     "atrfstart", "author", "bkmkend", "bkmkstart", "blipuid", "buptim", "category", "colorschememapping",
     "comment", "company", "creatim", "datafield", "datastore", "defchp", "defpap", "do", "doccomm",
     "docvar", "falt", "fchars", "ffdeftext", "ffentrymcr", "ffexitmcr", "ffformat", "ffhelptext", "ffl",
-    "ffname", "ffstattext", "field_inst", "file", "filetbl", "fldinst", "fontemb", "fontfile", "footer",
+    "ffname", "ffstattext", "file", "filetbl", "fldinst", "fontemb", "fontfile", "footer",
     "footerf", "footerl", "footerr", "footnote", "formfield", "ftncn", "ftnsep", "ftnsepc", "generator",
     "header", "headerf", "headerl", "headerr", "hl", "hlfr", "hlinkbase", "hlloc", "hlsrc", "hsv", "info",
     "keywords", "latentstyles", "lchars", "levelnumbers", "leveltext", "lfolevel", "linkval", "list",
