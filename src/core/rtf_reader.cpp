@@ -15,9 +15,9 @@ namespace {
 constexpr std::size_t kMaxDepth = 64;
 constexpr std::size_t kMaxTableEntries = 1024;
 // Paragraphs and runs of one document: a hostile file of four-byte
-// paragraphs would otherwise cost far more memory than its size. What
-// follows is not shown.
-constexpr std::size_t kMaxPieces = 1 << 18;
+// paragraphs would otherwise cost far more memory than its size, and the
+// view seconds to lay it out. What follows is not shown.
+constexpr std::size_t kMaxPieces = 1 << 16;
 constexpr std::size_t kMaxFontName = 64;
 // Parameters are cut to what a document can mean; RTF's own are 16-bit.
 constexpr long kMaxParameter = 1000000;

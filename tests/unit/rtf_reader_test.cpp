@@ -197,5 +197,5 @@ TEST(RtfReader, MalformedInputsEnd) {
   std::string paragraphs = "{\\rtf1 ";
   for (int i = 0; i < 300000; ++i) paragraphs += "\\par ";
   const RichText many = readRichText(paragraphs);
-  EXPECT_EQ(many.paragraphs.size(), 1u << 18);
+  EXPECT_EQ(many.paragraphs.size(), 1u << 16);
 }
