@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTextBlock>
+#include <QTest>
 #include <QTextEdit>
 #include <memory>
 #include <mutex>
@@ -64,7 +65,11 @@ TEST(ReadmePage, ShowsTheServedNotesFormattedAndReadOnly) {
   ReadmePage readme(w);
 
   EXPECT_EQ(readme.shown(), "Release 9.3\n\xE2\x80\xA2\tCaf\xC3\xA9 first");
-  EXPECT_TRUE(readme.view()->isReadOnly());
+  // Typing changes nothing.
+  readme.view()->setFocus();
+  QTest::keyClicks(readme.view(), "typed");
+  QTest::keyClick(readme.view(), Qt::Key_Delete);
+  EXPECT_EQ(readme.shown(), "Release 9.3\n\xE2\x80\xA2\tCaf\xC3\xA9 first");
   EXPECT_EQ(readme.view()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   const QTextBlock title = readme.view()->document()->firstBlock();
   const QTextCharFormat titleFormat = title.begin().fragment().charFormat();
