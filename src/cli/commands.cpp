@@ -7,6 +7,7 @@
 #include "cli/download_command.h"
 #include "cli/import_command.h"
 #include "cli/korlib_command.h"
+#include "cli/readme_command.h"
 #include "cli/status_command.h"
 #include "core/start_up.h"
 
@@ -34,6 +35,10 @@ const std::vector<Command>& allCommands() {
       {"korlib", "korlib [--set N|LABEL]",
        "prints the runtime's array library build in use and its state; --set puts another build in place",
        &runKorlib},
+      {"readme", "readme [--refresh]",
+       "prints the readme notes of this build: fetched afresh when the cache can be written, else the cached "
+       "copy (--refresh: fetched again, failures told)",
+       &runReadme},
   };
   return commands;
 }

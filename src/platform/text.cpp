@@ -36,9 +36,6 @@ bool startsWithIgnoreCase(std::string_view s, std::string_view prefix) {
   return s.size() >= prefix.size() && equalsIgnoreCase(s.substr(0, prefix.size()), prefix);
 }
 
-namespace {
-
-// Decodes one UTF-8 sequence at s[i]; -1 (and one byte) for invalid input.
 int decodeUtf8(std::string_view s, std::size_t& i) {
   const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
   const unsigned char c = b(i);
@@ -82,6 +79,8 @@ void appendUtf8(std::string& out, int cp) {
     out += static_cast<char>(0x80 | (cp & 0x3F));
   }
 }
+
+namespace {
 
 bool isAscii(std::string_view s) {
   for (char c : s) {

@@ -22,6 +22,11 @@ bool equalsFoldingCase(std::string_view a, std::string_view b);
 // <0, 0, >0 like memcmp on the folded texts.
 int compareFoldingCase(std::string_view a, std::string_view b);
 
+// One UTF-8 sequence at s[i], moving i past it; -1 (and one byte on) for
+// bytes that are no valid UTF-8.
+int decodeUtf8(std::string_view s, std::size_t& i);
+void appendUtf8(std::string& out, int codePoint);
+
 std::string trim(std::string_view s);
 std::vector<std::string> split(std::string_view s, char separator);
 

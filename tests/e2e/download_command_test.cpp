@@ -5,6 +5,7 @@
 
 #include "platform/text.h"
 #include "support/child_processes.h"
+#include "support/installer_copy.h"
 #include "support/test_http_server.h"
 #include "support/test_support.h"
 
@@ -13,21 +14,12 @@ using namespace lv;
 
 namespace {
 
-constexpr const char* kExe = "LumivantVisionSoftware_9_3_0_526_Installer_120825.exe";
 constexpr const char* kPython = "/lumivant/files/python 26/";
 
-// An installer copied into a fresh application folder, as a user runs it.
-struct Installation {
-  test::TempDir dir;
-  fs::path app = dir.path() / "app";
-  fs::path machine = dir.path() / "machine";
-  Installation() {
-    fs::create_directories(app);
-    fs::copy_file(std::string(LV_BIN_DIR) + "/" + kExe, app / kExe);
-  }
+struct Installation : test::InstallerCopy {
   test::ToolRun run(const std::string& server, std::vector<std::string> args) {
-    args.insert(args.begin(), {"--machine", machine.string(), "--server", server, "download"});
-    return test::runProgram((app / kExe).string(), args, dir.path());
+    args.insert(args.begin(), "download");
+    return InstallerCopy::run(server, std::move(args));
   }
   fs::path cached(const std::string& file) { return app / "_LumivantInstallData" / "Extensions" / "Python2D" / file; }
 };
@@ -174,29 +166,16 @@ TEST(DownloadCommand, BadWords) {
 }
 
 // The cache lives beside the installer: when that folder cannot be written
-// (here: a user who is not root, the folder root's and read-only), the
-// commands that download say so and name it, before asking any server.
+// (here: a user who is not root, the folder root's), the commands that
+// download say so and name it, before asking any server.
 TEST(DownloadCommand, AFolderThatCannotBeWrittenIsNamed) {
-  if (!fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "setpriv is needed to drop root";
-  Installation inst;
-  fs::permissions(inst.dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                       fs::perms::others_read | fs::perms::others_exec);
-  const fs::path machine = inst.dir.path() / "machine";
-  fs::create_directories(machine);
-  fs::permissions(machine, fs::perms::all);
-  fs::permissions(inst.app, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-  const fs::path scratch = inst.dir.path() / "scratch";
-  fs::create_directories(scratch);
+  if (!test::InstallerCopy::canDropRoot()) GTEST_SKIP() << "setpriv is needed to drop root";
+  test::InstallerCopy inst;
   for (const std::vector<std::string>& command :
        std::vector<std::vector<std::string>>{{"download", "Python 2.6.6"}, {"install", "Python 2.6.6"}}) {
-    std::vector<std::string> args{"--reuid=65534", "--regid=65534", "--clear-groups", (inst.app / kExe).string(),
-                                  "--machine", machine.string(), "--server", "http://127.0.0.1:9"};
-    args.insert(args.end(), command.begin(), command.end());
-    auto run = test::runProgram("/usr/bin/setpriv", args, scratch);
+    auto run = inst.runAsNobody("http://127.0.0.1:9", command);
     EXPECT_EQ(run.status, 1) << command[0] << run.err;
     EXPECT_NE(run.err.find("Error - the folder " + inst.app.string() + " cannot be written"), std::string::npos)
         << run.err;
   }
-  fs::permissions(inst.app, fs::perms::owner_all, fs::perm_options::add);
 }

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QTimer>
 #include <chrono>
 #include <cstdlib>
@@ -205,9 +206,18 @@ TEST(MainPath, FromWelcomeToTheMainApplicationThroughTheWizardsButtons) {
   auto next = [&] { sheet.button(ID_WIZNEXT)->click(); };
   auto pageButton = [&](int id) { return control<QPushButton>(*sheet.activePage(), id); };
 
-  // Welcome, readme and resources have nothing to install.
+  // Welcome, readme and resources have nothing to install; the readme page
+  // fetches the served notes and shows them.
   for (int step = 0; step < kPrerequisitesPage && sheet.activeIndex() < kPrerequisitesPage; ++step) next();
   ASSERT_EQ(sheet.activeIndex(), kPrerequisitesPage);
+  ASSERT_FALSE(dialogs->shown.empty());
+  EXPECT_EQ(dialogs->shown.front().banner + ": " + dialogs->shown.front().component,
+            "Downloading component 1 of 1: Readme Notes");
+  EXPECT_EQ(dialogs->shown.front().result, win::IDOK);
+  dialogs->shown.erase(dialogs->shown.begin());
+  EXPECT_EQ(sheet.page(1)->findChild<QTextEdit*>("1135")->toPlainText().toStdString().rfind(
+                "Lumivant Vision Software 9.3.0.526\n", 0),
+            0u);
   // What a fresh machine lacks (it has a Windows Installer, its msiexec).
   const char* names[] = {cn::kVc2005, cn::kVc2008, cn::kDotNet, cn::kWindowsInstaller};
   const int stateIds[] = {1105, 1034, 1092, 1093};

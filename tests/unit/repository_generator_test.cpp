@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "core/installer_constants.h"
+#include "core/rtf_reader.h"
 #include "components/wizard_pages.h"
 #include "core/download_server.h"
 #include "engine/signed_list.h"
@@ -284,6 +285,18 @@ TEST(RepositoryGenerator, ReadmeAndDocumentsAreWellFormed) {
             0);  // no escaped braces in our texts
   for (const char* part : {"\\fs32 ", "\\b ", "\\b0 ", "{\\pntext\\f1\\'b7\\tab}", "\\'a9 2012 Norvanta AS"}) {
     EXPECT_NE(readme.find(part), std::string::npos) << part;
+  }
+  // As our reader makes it out: a bold coloured title, bullets, and the
+  // quotes and dashes of code page 1252.
+  const RichText notes = readRichText(readme);
+  ASSERT_FALSE(notes.paragraphs.empty());
+  const RichTextFormat& title = notes.paragraphs.front().runs.front().format;
+  EXPECT_TRUE(title.bold);
+  EXPECT_TRUE(title.colour.has_value());
+  const std::string text = plainText(notes);
+  for (const char* part : {"\xE2\x80\xA2 Install the pre-requisites first", "What\xE2\x80\x99s new in 9.3",
+                           "\xE2\x80\x9CKorlib2\xE2\x80\x9D", "build \xE2\x80\x93 the file", "\xC2\xA9 2012"}) {
+    EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
   }
   int pdfs = 0;
   for (const auto& name : test::filesBelow(g.repository)) {

@@ -27,13 +27,14 @@ std::string readme() {
                 "Install the **Lumivant Runtime** before the Lumivant Vision Software.",
                 "The Python 2.6 extensions are needed by the demo profiles; OpenCV 2.3.1 and 2.4.2 exclude each "
                 "other."})
-      .heading("What's new in 9.3")
-      .bullets({"A second-generation array library, **Korlib2**, beside the Intel and Visual C builds.",
+      // Quotes and dashes of code page 1252 that Latin-1 does not have.
+      .heading("What\x92s new in 9.3")
+      .bullets({"A second-generation array library, **\x93Korlib2\x94**, beside the Intel and Visual C builds.",
                 "Demo profiles, templates and tutorials install from the wizard's catalog pages.",
                 "The installer keeps its builds side by side and announces newer ones."})
       .heading("Known issues")
       .paragraph(
-          "Close the Lumivant Vision Software before you change the array library build; the file in use "
+          "Close the Lumivant Vision Software before you change the array library build \x96 the file in use "
           "cannot be replaced while it runs.")
       .paragraph("\xA9 2012 Norvanta AS. All rights reserved.")
       .text();
