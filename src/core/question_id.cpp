@@ -17,6 +17,8 @@ constexpr QuestionInfo kQuestions[] = {
     {QuestionId::Credentials, "credentials", "no", "a server's login (only refusing it can be scripted)"},
     {QuestionId::ImportLowSpace, "import-low-space", "yes|no",
      "import data although the system drive is left low on space"},
+    {QuestionId::ProfileUpgradeRunning, "profile-upgrade-running", "yes|no",
+     "upgrade a demo profile while the main application runs"},
 };
 
 }  // namespace

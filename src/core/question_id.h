@@ -14,6 +14,7 @@ enum class QuestionId {
   Credentials,        // a server asked for a user name and password
   AbortConfirmation,  // the progress dialogs' Abort button: really abort? (windows only)
   ImportLowSpace,     // the data import would leave the system drive low on space: go on?
+  ProfileUpgradeRunning,  // the main application runs: upgrade a demo profile all the same?
 };
 
 struct QuestionInfo {
