@@ -80,7 +80,7 @@ struct CatalogCommandWorld {
 
 }  // namespace
 
-TEST(CatalogCommand, DemoProfiles) {
+TEST(CatalogCommandEndToEnd, DemoProfiles) {
   CatalogCommandWorld world;
   auto listed = world.run({"catalog", "list", "profiles", "--json"});
   ASSERT_EQ(listed.status, 0) << listed.err;
@@ -119,7 +119,7 @@ TEST(CatalogCommand, DemoProfiles) {
   EXPECT_EQ(world.run({"catalog", "run", "profiles", "Blob Analysis"}).status, 1);
 }
 
-TEST(CatalogCommand, TutorialsTemplatesAndResources) {
+TEST(CatalogCommandEndToEnd, TutorialsTemplatesAndResources) {
   CatalogCommandWorld world;
   auto tutorial = world.run({"catalog", "install", "tutorials", "camera setup"});
   ASSERT_EQ(tutorial.status, 0) << tutorial.out << tutorial.err;
