@@ -26,6 +26,7 @@ struct CatalogItemState {
   // Installed as the list names it: nothing for install to do.
   bool current = false;
   std::string state;             // "Installed", "Not Installed", "Upgrade", "Older Installed", "Newer Installed"
+  std::string url;               // the item's URL as the list gives it
 };
 
 class CatalogTab {

@@ -71,7 +71,7 @@ std::string ProfilesTab::displayName(int row) const { return rows.at(static_cast
 
 CatalogItemState ProfilesTab::itemState(int row) const {
   const ProfileRow& r = rows.at(static_cast<size_t>(row));
-  CatalogItemState state{r.name, r.serverVersion, r.installedVersion, r.installed, false, "Not Installed"};
+  CatalogItemState state{r.name, r.serverVersion, r.installedVersion, r.installed, false, "Not Installed", r.url};
   if (r.installed) {
     state.current = r.installedVersion == r.serverVersion;
     state.state = state.current ? "Installed" : "Upgrade";

@@ -123,8 +123,8 @@ std::string TemplatesTab::displayName(int row) const { return rows.at(static_cas
 
 CatalogItemState TemplatesTab::itemState(int row) const {
   const TemplateRow& r = rows.at(static_cast<size_t>(row));
-  CatalogItemState state{r.name, r.serverVersion, r.installedVersion, !r.installedVersion.empty(), false,
-                         "Not Installed"};
+  CatalogItemState state{r.name,  r.serverVersion, r.installedVersion, !r.installedVersion.empty(), false,
+                         "Not Installed", r.url};
   if (state.installed) {
     state.current = r.versionState != 1;
     state.state = r.versionState == 1 ? "Older Installed" : r.versionState == 2 ? "Newer Installed" : "Installed";
