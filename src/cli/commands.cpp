@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "cli/catalog_command.h"
 #include "cli/component_commands.h"
 #include "cli/console_user_interface.h"
 #include "cli/download_command.h"
@@ -39,6 +40,10 @@ const std::vector<Command>& allCommands() {
        "prints the readme notes of this build: fetched afresh when the cache can be written, else the cached "
        "copy (--refresh: fetched again, failures told)",
        &runReadme},
+      {"catalog", kCatalogUsage,
+       "lists the demo profiles, tutorials, templates or resources with their state; downloads, installs, "
+       "upgrades, runs, opens and removes them by name",
+       &runCatalog},
   };
   return commands;
 }

@@ -2,7 +2,6 @@
 
 #include "components/installation_probes.h"
 #include "components/main_application.h"
-#include "platform/registry.h"
 #include "platform/shell_execute.h"
 #include "platform/text.h"
 #include "platform/win_types.h"
@@ -36,29 +35,19 @@ constexpr CompleteLink kLinks[] = {
      "%sTest Applications\\RS232NrvCmdProtocol3Test.exe", kTestApplications},
 };
 
-void readFolder(const platform::Registry& registry, const char* product, std::string& folder) {
-  // The runtime's key and value name the vision software's folder too.
-  const std::string key = format(main_application::kRuntimeKeyFormat, product);
-  if (!registry.keyExists(platform::Hive::LocalMachine, key)) return;
-  // Whatever the value's type, the text that fits the 260-byte buffer.
-  const auto value =
-      registry.queryValue(platform::Hive::LocalMachine, key, main_application::kInstallPathValue, win::MAX_PATH);
-  folder = value ? value->text : std::string();
-}
-
 }  // namespace
 
 std::span<const CompleteLink> installationCompleteLinks() { return kLinks; }
 
 void readProductFolders(const platform::Machine& machine, ProductFolders& folders) {
-  const platform::Registry registry(machine);
-  readFolder(registry, component_name::kVisionSoftware, folders.software);
-  readFolder(registry, component_name::kRuntime, folders.runtime);
+  main_application::readInstallPath(machine, component_name::kVisionSoftware, folders.software);
+  main_application::readInstallPath(machine, component_name::kRuntime, folders.runtime);
 }
 
 int openCompleteLink(const platform::Machine& machine, const CompleteLink& link, const ProductFolders& folders) {
   const std::string& folder = link.folder == software ? folders.software : folders.runtime;
   if (folder.empty()) return win::SE_ERR_FNF;
+  if (link.controlId == kMainApplicationLinkId) return main_application::start(machine, folder);
   return platform::shellExecute(machine, "open", format(link.fileFormat, folder), "",
                                 format(link.workingFormat, folder), win::SW_SHOW);
 }

@@ -19,6 +19,8 @@ constexpr QuestionInfo kQuestions[] = {
      "import data although the system drive is left low on space"},
     {QuestionId::OpenCvExclusive, "opencv-exclusive", "yes|no",
      "remove the other OpenCV 2.X version to install this one"},
+    {QuestionId::ProfileUpgradeRunning, "profile-upgrade-running", "yes|no",
+     "upgrade a demo profile while the main application runs"},
 };
 
 }  // namespace

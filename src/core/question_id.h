@@ -15,6 +15,7 @@ enum class QuestionId {
   AbortConfirmation,  // the progress dialogs' Abort button: really abort? (windows only)
   ImportLowSpace,     // the data import would leave the system drive low on space: go on?
   OpenCvExclusive,    // the other OpenCV 2.X version is installed: remove it and install this one?
+  ProfileUpgradeRunning,  // the main application runs: upgrade a demo profile all the same?
 };
 
 struct QuestionInfo {

@@ -46,11 +46,15 @@ std::filesystem::path machineOfProcess(int pid) {
 }
 
 int countInstallerInstances(const platform::Machine& machine) {
+  return countMachineProcessesNamed(machine, kInstallerExeName);
+}
+
+int countMachineProcessesNamed(const platform::Machine& machine, std::string_view baseName) {
   std::error_code ec;
   const std::filesystem::path ours = std::filesystem::weakly_canonical(machine.root(), ec);
   int count = 0;
   for (const platform::ProcessEntry& p : platform::enumerateProcesses()) {
-    if (equalsIgnoreCase(p.baseName, kInstallerExeName) && machineOfProcess(p.pid) == (ec ? machine.root() : ours)) {
+    if (equalsIgnoreCase(p.baseName, baseName) && machineOfProcess(p.pid) == (ec ? machine.root() : ours)) {
       ++count;
     }
   }

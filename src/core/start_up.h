@@ -23,6 +23,8 @@ bool testFolderWritable(platform::Files& files, std::string_view folder);
 // `machine`: each machine is a computer of its own, so installers of other
 // machines (other folders, other users) do not count.
 int countInstallerInstances(const platform::Machine& machine);
+// Processes of that executable base name (ignoring case) that act on `machine`.
+int countMachineProcessesNamed(const platform::Machine& machine, std::string_view baseName);
 
 // The machine a running installer acts on, from what it was started with:
 // --machine, else $LUMIVANT_MACHINE, else the default place. Empty when the

@@ -83,34 +83,62 @@ std::vector<std::string> IniDocument::keyNames(std::string_view section) const {
   return names;
 }
 
-std::string getPrivateProfileString(std::string_view section, std::string_view key,
-                                    std::string_view defaultValue, std::size_t bufferSize,
-                                    const std::filesystem::path& file) {
+std::string IniDocument::profileValue(const Section* section, std::string_view key, std::string_view defaultValue,
+                                      std::size_t bufferSize) {
   if (bufferSize == 0) return {};
-  auto v = IniDocument::load(file).value(section, key);
+  std::optional<std::string> v;
+  if (section) {
+    for (const auto& e : section->entries) {
+      if (equalsIgnoreCase(e.key, key)) {
+        v = e.value;
+        break;
+      }
+    }
+  }
   // The default loses its trailing blanks only.
   std::string result = v ? *v : std::string(defaultValue.substr(0, defaultValue.find_last_not_of(" \t") + 1));
   if (result.size() > bufferSize - 1) result.resize(bufferSize - 1);
   return result;
 }
 
-std::vector<std::string> getPrivateProfileSectionNames(std::size_t bufferSize,
-                                                       const std::filesystem::path& file) {
+std::string IniDocument::profileString(std::string_view section, std::string_view key,
+                                       std::string_view defaultValue, std::size_t bufferSize) const {
+  return profileValue(findSection(section), key, defaultValue, bufferSize);
+}
+
+std::string IniDocument::profileString(std::size_t index, std::string_view key, std::string_view defaultValue,
+                                       std::size_t bufferSize) const {
+  return profileValue(index < sections_.size() ? &sections_[index] : nullptr, key, defaultValue, bufferSize);
+}
+
+std::vector<std::string> IniDocument::sectionNames(std::size_t bufferSize) const {
   std::vector<std::string> out;
   if (bufferSize < 2) return out;
   // Each name takes its characters and a NUL; the list ends with one more NUL.
   const std::size_t room = bufferSize - 1;
   std::size_t used = 0;
-  for (auto& name : IniDocument::load(file).sectionNames()) {
+  for (const auto& section : sections_) {
+    const std::string& name = section.name;
     if (used + name.size() + 1 <= room) {
       used += name.size() + 1;
-      out.push_back(std::move(name));
+      out.push_back(name);
       continue;
     }
     if (room > used + 1) out.push_back(name.substr(0, room - used - 1));
     break;
   }
   return out;
+}
+
+std::string getPrivateProfileString(std::string_view section, std::string_view key,
+                                    std::string_view defaultValue, std::size_t bufferSize,
+                                    const std::filesystem::path& file) {
+  return IniDocument::load(file).profileString(section, key, defaultValue, bufferSize);
+}
+
+std::vector<std::string> getPrivateProfileSectionNames(std::size_t bufferSize,
+                                                       const std::filesystem::path& file) {
+  return IniDocument::load(file).sectionNames(bufferSize);
 }
 
 bool writePrivateProfileString(std::string_view section, std::string_view key,

@@ -20,6 +20,15 @@ class IniDocument {
 
   std::optional<std::string> value(std::string_view section, std::string_view key) const;
   std::vector<std::string> sectionNames() const;
+  // The names as GetPrivateProfileSectionNamesA puts them into a buffer of
+  // bufferSize characters.
+  std::vector<std::string> sectionNames(std::size_t bufferSize) const;
+  // GetPrivateProfileStringA on this document with a buffer of bufferSize.
+  std::string profileString(std::string_view section, std::string_view key, std::string_view defaultValue,
+                            std::size_t bufferSize) const;
+  // The same for the section at `index` of sectionNames(), found without a search.
+  std::string profileString(std::size_t index, std::string_view key, std::string_view defaultValue,
+                            std::size_t bufferSize) const;
   std::vector<std::string> keyNames(std::string_view section) const;
 
  private:
@@ -32,6 +41,8 @@ class IniDocument {
     std::vector<Entry> entries;
   };
   const Section* findSection(std::string_view name) const;
+  static std::string profileValue(const Section* section, std::string_view key, std::string_view defaultValue,
+                                  std::size_t bufferSize);
   std::vector<Section> sections_;
 };
 
