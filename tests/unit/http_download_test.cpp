@@ -394,7 +394,7 @@ TEST_F(HttpDownload, AnAbortLeavesOnlyThePartialTemporaryFileEvenWhenTheServerSt
       finished = true;
     });
     // Stalled, with the body under way into the temporary file.
-    ASSERT_TRUE(test::waitFor([&] { return server.stalledHandlers() > stalls && exists(paths.temporary); }));
+    ASSERT_TRUE(test::waitFor([&] { return server.stalledHandlers() > stalls && files.fileSize(paths.temporary) > 0; }));
     ++stalls;
     abort = true;
     // The server holds the rest of its answer for a minute.
@@ -413,6 +413,8 @@ TEST_F(HttpDownload, AnAbortLeavesOnlyThePartialTemporaryFileEvenWhenTheServerSt
     EXPECT_LE(partial.size(), 300000u);
     EXPECT_TRUE(body.compare(0, partial.size(), partial) == 0);
     EXPECT_TRUE(messages().empty());
+    // With a record of what it is, for the next download to go on from.
+    EXPECT_TRUE(exists(resumeRecordPath(paths)));
     ASSERT_TRUE(files.deleteFile(paths.temporary));
   }
 }
