@@ -2,13 +2,12 @@
 // that answer ranges, ignore them, or have changed the file meanwhile.
 #include <gtest/gtest.h>
 
-#include <mutex>
-
 #include "core/start_up.h"
 #include "engine/download_trust.h"
 #include "engine/http_download.h"
 #include "engine/partial_download.h"
 #include "support/child_processes.h"
+#include "support/recording_progress.h"
 #include "support/test_http_server.h"
 #include "support/test_support.h"
 #include "vendor_world/list_signer.h"
@@ -18,26 +17,6 @@ using namespace lv;
 namespace {
 
 constexpr std::size_t kSize = 300 * 1024;
-
-class Progress : public DownloadProgress {
- public:
-  void sizeKnown(long kilobytes) override { add("size " + std::to_string(kilobytes)); }
-  void progress(const std::string& text) override { add("progress " + text); }
-  void completed() override { add("completed"); }
-  void failed() override { add("failed"); }
-  std::vector<std::string> calls() const {
-    std::lock_guard lock(mutex_);
-    return calls_;
-  }
-
- private:
-  void add(std::string call) {
-    std::lock_guard lock(mutex_);
-    calls_.push_back(std::move(call));
-  }
-  mutable std::mutex mutex_;
-  std::vector<std::string> calls_;
-};
 
 struct ResumeWorld {
   ResumeWorld() { files.createDirectories(folder); }
@@ -135,7 +114,7 @@ TEST(DownloadResume, ProgressStartsAtTheResumedPosition) {
   r.server.start();
   r.url = r.server.url("/setup.exe");
   r.leave(r.body.substr(0, 150 * 1024), recordOf(r.url, "\"v1\"", kSize));
-  Progress heard;
+  test::RecordingProgress heard;
   DownloadRequest request{r.url, r.paths, false, false, true};
   ASSERT_EQ(downloadWithProgress(r.w.context, request, heard, r.abort), DownloadOutcome::Completed);
   EXPECT_EQ(heard.calls(), (std::vector<std::string>{"size 300", "progress 150", "progress 200", "completed"}));

@@ -9,6 +9,7 @@
 #include "core/start_up.h"
 #include "engine/download_trust.h"
 #include "platform/win_types.h"
+#include "support/recording_progress.h"
 #include "support/test_support.h"
 #include "support/test_http_server.h"
 #include "vendor_world/list_signer.h"
@@ -18,30 +19,7 @@ using namespace lv;
 
 namespace {
 
-// What the dialog would hear, in order.
-class RecordingProgress : public DownloadProgress {
- public:
-  void sizeKnown(long kilobytes) override { add("size " + std::to_string(kilobytes)); }
-  void progress(const std::string& text) override { add("progress " + text); }
-  void completed() override { add("completed"); }
-  void failed() override {
-    add("failed");
-    if (whenFailed) whenFailed();
-  }
-  std::vector<std::string> calls() const {
-    std::lock_guard lock(mutex_);
-    return calls_;
-  }
-  std::function<void()> whenFailed;
-
- private:
-  void add(std::string call) {
-    std::lock_guard lock(mutex_);
-    calls_.push_back(std::move(call));
-  }
-  mutable std::mutex mutex_;
-  std::vector<std::string> calls_;
-};
+using test::RecordingProgress;
 
 class HttpDownload : public ::testing::Test {
  protected:
