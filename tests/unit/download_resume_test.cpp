@@ -2,6 +2,8 @@
 // that answer ranges, ignore them, or have changed the file meanwhile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/start_up.h"
 #include "engine/download_trust.h"
 #include "engine/http_download.h"
@@ -199,5 +201,30 @@ TEST(DownloadResume, AKilledDownloadGoesOnWhereItStopped) {
   // first one was killed.
   EXPECT_GE(r.server.bytesSent() - sentBefore, body.size() - static_cast<std::size_t>(keptBytes));
   EXPECT_LT(r.server.bytesSent(), body.size() + body.size() / 2);
+  EXPECT_FALSE(fileExists(r.files, resumeRecordPath(paths)));
+}
+
+// Two processes fetching the same file while a kept part waits: the first
+// to claim the temporary file goes on with it, the other waits and then
+// fetches on its own; neither appends to the other's bytes.
+TEST(DownloadResume, TwoProcessesNeverShareTheKeptPart) {
+  ResumeWorld r;
+  const std::string body = test::patternBody(2 * 1024 * 1024);
+  r.server.servePaced("/big.bin", body, 32 * 1024, std::chrono::milliseconds(2));
+  r.server.start();
+  const std::string url = r.server.url("/big.bin");
+  const DownloadPaths paths = downloadPathsFor(r.folder, "big.bin");
+  ASSERT_TRUE(r.files.writeFile(paths.temporary, body.substr(0, 500000)));
+  ASSERT_TRUE(r.files.writeFile(resumeRecordPath(paths), recordOf(url, "\"paced\"", body.size())));
+  const std::vector<std::string> args{"--machine", r.w.machineDir.string(), r.folder, "big.bin", url};
+  test::ChildProcess first(LV_BIN_DIR "/lvfetch", args);
+  test::ChildProcess second(LV_BIN_DIR "/lvfetch", args);
+  EXPECT_EQ(first.waitExit(std::chrono::seconds(30)), 0);
+  EXPECT_EQ(second.waitExit(std::chrono::seconds(30)), 0);
+  EXPECT_TRUE(r.content(paths.target) == body);
+  auto ranges = r.ranges();
+  std::sort(ranges.begin(), ranges.end());
+  EXPECT_EQ(ranges, (std::vector<std::string>{"", "bytes=500000-"}));
+  EXPECT_FALSE(fileExists(r.files, paths.temporary));
   EXPECT_FALSE(fileExists(r.files, resumeRecordPath(paths)));
 }
