@@ -45,8 +45,8 @@ bool isSafeValidator(std::string_view value);
 PartialRecord recordOfAnswer(std::string_view url, std::string_view etag, std::string_view lastModified,
                              std::string_view contentLength);
 
-// The decimal number of a whole header value (an optional sign not
-// included); -1 for anything else, and for numbers past 2^62.
+// The decimal number that is a whole header value, digits only; -1 for
+// anything else, a sign, a blank or more than 18 digits included.
 long long headerNumber(std::string_view value);
 
 struct ContentRange {
