@@ -4,7 +4,8 @@
 // file. The server is our own, on 127.0.0.1, inside this process.
 //
 // Whatever the answer, the download either completes with the file under
-// its name, or leaves nothing under that name.
+// its name, or leaves nothing under that name. Now and then a kept part of
+// an earlier download waits, so that the answer is one to a resumed request.
 #include <stdlib.h>
 
 #include <atomic>
@@ -13,6 +14,7 @@
 #include "core/app_context.h"
 #include "core/scripted_user_interface.h"
 #include "engine/http_download.h"
+#include "engine/partial_download.h"
 #include "fuzz_support.h"
 #include "support/loopback_server.h"
 #include "platform/files.h"
@@ -59,9 +61,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   request.paths = downloadPathsFor(kFolder, "file.zip");
   request.showErrors = (data[0] & 2) != 0;
   platform::Files& files = context.files();
-  for (const auto& path : {request.paths.target, request.paths.temporary, request.paths.backup}) {
+  const std::string record = resumeRecordPath(request.paths);
+  for (const auto& path : {request.paths.target, request.paths.temporary, request.paths.backup, record}) {
     files.setAttributes(path, lv::win::FILE_ATTRIBUTE_ARCHIVE);
     files.deleteFile(path);
+  }
+  // The third bit leaves five bytes of a ten-byte file with ETag "v1".
+  if (data[0] & 4) {
+    files.writeFile(request.paths.temporary, "01234");
+    files.writeFile(record, partialRecordText({request.url, "\"v1\"", "", 10}));
   }
 
   Progress progress;
@@ -72,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (outcome == DownloadOutcome::Completed) {
     if (!present) fuzz::fail("a completed download left no file");
     if (progress.completions != 1 || progress.failures != 0) fuzz::fail("a completed download reported otherwise");
+    if (files.getAttributes(record) != lv::win::INVALID_FILE_ATTRIBUTES) fuzz::fail("a completed download kept its record");
   } else {
     if (present) fuzz::fail("a download that did not complete left a file under the target name");
     if (progress.completions != 0) fuzz::fail("a failed download reported completion");

@@ -147,6 +147,7 @@ bool DDownloadAndInstallComponent::deleteDownloadedFiles() {
   platform::Files& files = context_.files();
   bool temporaryDeleted = true;
   if (fileExists(files, paths_.temporary)) temporaryDeleted = deleteClearingAttributes(files, paths_.temporary);
+  files.deleteFile(resumeRecordPath(paths_));
   if (fileExists(files, paths_.target) && !deleteClearingAttributes(files, paths_.target)) return false;
   return temporaryDeleted;
 }

@@ -5,6 +5,8 @@
 // size and progress, shows its failures). Both write a temporary file beside
 // the target and move it into place only when the whole body is in, so an
 // interrupted download never leaves a truncated file under the target name.
+// What an interrupted download kept there is resumed by the next download
+// of the same URL when the server can send the rest of the same file.
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -55,6 +57,10 @@ struct DownloadPaths {
 
 // The three paths of `fileName` in `folder` ("%s\\%s" and the two suffixes).
 DownloadPaths downloadPathsFor(std::string_view folder, std::string_view fileName);
+
+// The record beside the temporary file of what it holds, so that the next
+// download of the same URL goes on from there (see partial_download.h).
+std::string resumeRecordPath(const DownloadPaths& paths);
 
 // Moves `from` over `to`, clearing a read-only `to` first; false when `from`
 // is missing or the move fails.

@@ -1,6 +1,9 @@
 #include "engine/signed_list.h"
 
+#include <openssl/evp.h>
+
 #include <cstring>
+#include <stdexcept>
 
 namespace lv {
 
@@ -53,18 +56,29 @@ int hexValue(char c) {
 
 }  // namespace
 
-Sha256Hasher::Sha256Hasher() {
-  sodiumReady();
-  crypto_hash_sha256_init(&state_);
+struct Sha256Hasher::State {
+  EVP_MD_CTX* context = EVP_MD_CTX_new();
+  ~State() { EVP_MD_CTX_free(context); }
+};
+
+Sha256Hasher::Sha256Hasher() : state_(std::make_unique<State>()) {
+  if (!state_->context || EVP_DigestInit_ex(state_->context, EVP_sha256(), nullptr) != 1) {
+    throw std::runtime_error("SHA-256 is not available");
+  }
 }
 
+Sha256Hasher::~Sha256Hasher() = default;
+
 void Sha256Hasher::update(std::string_view data) {
-  crypto_hash_sha256_update(&state_, reinterpret_cast<const unsigned char*>(data.data()), data.size());
+  if (EVP_DigestUpdate(state_->context, data.data(), data.size()) != 1) throw std::runtime_error("SHA-256 failed");
 }
 
 Sha256 Sha256Hasher::finish() {
   Sha256 out{};
-  crypto_hash_sha256_final(&state_, out.data());
+  unsigned int length = 0;
+  if (EVP_DigestFinal_ex(state_->context, out.data(), &length) != 1 || length != out.size()) {
+    throw std::runtime_error("SHA-256 failed");
+  }
   return out;
 }
 

@@ -6,6 +6,7 @@
 // parser refuses what it does not fully understand.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,15 +23,21 @@ inline constexpr const char* kSignatureName = "SHA256SUMS.minisig";
 using Sha256 = std::array<std::uint8_t, 32>;
 using KeyId = std::array<std::uint8_t, 8>;
 
-// SHA-256 fed piece by piece, as the bytes pass.
+// SHA-256 fed piece by piece, as the bytes pass. OpenSSL's, which uses the
+// processor's SHA instructions: several times faster than libsodium's
+// portable one, and so no brake on a download from a fast server.
 class Sha256Hasher {
  public:
   Sha256Hasher();
+  ~Sha256Hasher();
+  Sha256Hasher(const Sha256Hasher&) = delete;
+  Sha256Hasher& operator=(const Sha256Hasher&) = delete;
   void update(std::string_view data);
   Sha256 finish();
 
  private:
-  crypto_hash_sha256_state state_;
+  struct State;
+  std::unique_ptr<State> state_;
 };
 
 std::string toHex(const std::uint8_t* data, std::size_t size);

@@ -4,7 +4,8 @@
 
 namespace lv::platform {
 
-BufferedWriter::BufferedWriter(FileHandle& file, std::size_t capacity) : file_(file), buffer_(capacity) {}
+BufferedWriter::BufferedWriter(FileHandle& file, std::size_t capacity, long long offset)
+    : file_(file), buffer_(capacity), written_(offset) {}
 
 bool BufferedWriter::write(const void* data, std::size_t size) {
   // Large writes would only be copied for nothing.
@@ -30,8 +31,8 @@ bool BufferedWriter::flush() {
 
 bool BufferedWriter::pass(const void* data, std::size_t size) {
   if (!file_.write(data, size)) return false;
-  file_.startWriteBack(static_cast<long long>(written_), static_cast<long long>(size));
-  written_ += size;
+  file_.startWriteBack(written_, static_cast<long long>(size));
+  written_ += static_cast<long long>(size);
   return true;
 }
 

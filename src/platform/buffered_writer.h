@@ -13,7 +13,9 @@ class BufferedWriter {
  public:
   static constexpr std::size_t kDefaultCapacity = 256 * 1024;
 
-  explicit BufferedWriter(FileHandle& file, std::size_t capacity = kDefaultCapacity);
+  // `offset`: where in the file the first byte lands (a resumed download
+  // goes on after what it kept).
+  explicit BufferedWriter(FileHandle& file, std::size_t capacity = kDefaultCapacity, long long offset = 0);
   // Unwritten bytes are lost here; call flush() to learn whether they landed.
   ~BufferedWriter() = default;
   BufferedWriter(const BufferedWriter&) = delete;
@@ -30,7 +32,7 @@ class BufferedWriter {
   FileHandle& file_;
   std::vector<char> buffer_;
   std::size_t used_ = 0;
-  std::size_t written_ = 0;
+  long long written_ = 0;
 };
 
 }  // namespace lv::platform

@@ -144,6 +144,24 @@ long long FileHandle::read(void* data, std::size_t size) {
 
 bool FileHandle::flush() { return ::fsync(fd_) == 0 || failWithErrno(errno); }
 
+long long FileHandle::size() const {
+  struct stat st;
+  if (::fstat(fd_, &st) != 0) {
+    failWithErrno(errno);
+    return -1;
+  }
+  return st.st_size;
+}
+
+bool FileHandle::truncate(long long size) {
+  if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) return failWithErrno(errno);
+  return seek(size);
+}
+
+bool FileHandle::seek(long long offset) {
+  return ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) >= 0 || failWithErrno(errno);
+}
+
 void FileHandle::startWriteBack(long long offset, long long length) {
   ::sync_file_range(fd_, static_cast<off_t>(offset), static_cast<off_t>(length), SYNC_FILE_RANGE_WRITE);
 }
@@ -417,9 +435,15 @@ FileHandle Files::createFile(std::string_view path, std::uint32_t access, std::u
 }
 
 FileHandle Files::createExclusiveFile(std::string_view path, const std::atomic<bool>& abort) {
+  FileHandle file = claimFile(path, abort);
+  if (file.valid() && !file.truncate(0)) return {};
+  return file;
+}
+
+FileHandle Files::claimFile(std::string_view path, const std::atomic<bool>& abort) {
   const fs::path host = hostPath(path);
   while (!abort.load()) {
-    FileHandle file = createFile(path, win::GENERIC_WRITE, win::OPEN_ALWAYS);
+    FileHandle file = createFile(path, win::GENERIC_READ | win::GENERIC_WRITE, win::OPEN_ALWAYS);
     if (!file.valid()) return {};
     if (::flock(file.fd(), LOCK_EX | LOCK_NB) != 0) {
       if (errno != EWOULDBLOCK) {
@@ -436,10 +460,6 @@ FileHandle Files::createExclusiveFile(std::string_view path, const std::atomic<b
     if (::fstat(file.fd(), &held) != 0 || ::lstat(host.c_str(), &named) != 0 || held.st_ino != named.st_ino ||
         held.st_dev != named.st_dev) {
       continue;
-    }
-    if (::ftruncate(file.fd(), 0) != 0) {
-      failWithErrno(errno);
-      return {};
     }
     return file;
   }

@@ -42,6 +42,11 @@ class FileHandle {
   // Reads up to `size` bytes; -1 on failure.
   long long read(void* data, std::size_t size);
   bool flush();  // FlushFileBuffers
+  // The size of the open file; -1 on failure.
+  long long size() const;
+  // Cuts (or extends) the file to `size` bytes and goes on writing there.
+  bool truncate(long long size);
+  bool seek(long long offset);
   // Starts writing a range to disk without waiting, so that a later flush
   // or write-through move has little left to do.
   void startWriteBack(long long offset, long long length);
@@ -83,6 +88,9 @@ class Files {
   // left alone. Invalid when `abort` is set while waiting or the file cannot
   // be made.
   FileHandle createExclusiveFile(std::string_view path, const std::atomic<bool>& abort);
+  // The same, for reading and writing, with what an earlier writer left in
+  // it kept: the caller decides whether to go on with it.
+  FileHandle claimFile(std::string_view path, const std::atomic<bool>& abort);
 
   bool readFile(std::string_view path, std::string& content) const;
   bool writeFile(std::string_view path, std::string_view content);

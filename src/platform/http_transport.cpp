@@ -156,7 +156,7 @@ struct HttpTransport::State {
   const std::atomic<bool>& abort;
   CURLM* multi = nullptr;
   CURL* easy = nullptr;
-  curl_slist* headerList = nullptr;
+  curl_slist* headerList = nullptr;  // the fixed headers and the request's extra ones
   bool attached = false;  // the easy handle is in the multi handle
 
   // The answer of the request under way.
@@ -261,8 +261,6 @@ HttpTransport::HttpTransport(std::string userAgent, const std::atomic<bool>& abo
   initCurlOnce();
   state_->multi = curl_multi_init();
   state_->easy = curl_easy_init();
-  // WinINet with no accept types sends no Accept header.
-  state_->headerList = curl_slist_append(nullptr, "Accept:");
 }
 
 HttpTransport::~HttpTransport() {
@@ -272,15 +270,24 @@ HttpTransport::~HttpTransport() {
   curl_slist_free_all(state_->headerList);
 }
 
-HttpTransport::Result HttpTransport::open(const ParsedUrl& url, const Credentials* credentials) {
+HttpTransport::Result HttpTransport::open(const ParsedUrl& url, const Credentials* credentials, const Headers& extra) {
   State& s = *state_;
   s.detach();
+  curl_slist_free_all(s.headerList);
+  // WinINet with no accept types sends no Accept header.
+  s.headerList = curl_slist_append(nullptr, "Accept:");
+  for (const auto& line : extra) {
+    if (!s.headerList) break;
+    curl_slist* longer = curl_slist_append(s.headerList, line.c_str());
+    if (!longer) curl_slist_free_all(s.headerList);
+    s.headerList = longer;
+  }
   s.headersDone = s.finished = s.consumerStopped = s.headersTooLong = s.paused = false;
   s.headerBytes = 0;
   s.result = CURLE_OK;
   s.status = 0;
   s.headers.clear();
-  if (!s.multi || !s.easy) {
+  if (!s.multi || !s.easy || !s.headerList) {
     setLastError(win::ERROR_INTERNET_INTERNAL_ERROR);
     return Result::Failed;
   }

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lv::platform {
 
@@ -57,10 +58,14 @@ class HttpTransport {
   HttpTransport(const HttpTransport&) = delete;
   HttpTransport& operator=(const HttpTransport&) = delete;
 
+  // Header lines ("Name: value") sent with a request besides the fixed ones.
+  // The caller vouches that no value holds a line break.
+  using Headers = std::vector<std::string>;
+
   // Sends GET for an http URL (with Basic credentials when given) and waits
   // for the answer's status and headers. A request still open on this object
   // is dropped first; the connection is kept for the next one when it can be.
-  Result open(const ParsedUrl& url, const Credentials* credentials = nullptr);
+  Result open(const ParsedUrl& url, const Credentials* credentials = nullptr, const Headers& extra = {});
   int status() const;
   // The value of a header of the answer, as sent; empty when it is absent.
   std::string header(std::string_view name) const;

@@ -179,3 +179,37 @@ TEST(DownloadCommand, AFolderThatCannotBeWrittenIsNamed) {
         << run.err;
   }
 }
+
+// A download killed half-way (the installer gone at once, as by a power cut
+// or kill -9) is finished by the next run from where it stopped; the run's
+// log says from where and how much more it fetched.
+TEST(DownloadCommand, AKilledDownloadFinishesFromWhereItStoppedOnTheNextRun) {
+  Installation inst;
+  test::TestHttpServer server;
+  const std::string body = test::patternBody(4 * 1024 * 1024);
+  server.servePaced(std::string(kPython) + "python-2.6.6.msi", body, 32 * 1024, std::chrono::milliseconds(2));
+  server.start();
+  const auto args = [&](const std::string& log) {
+    return std::vector<std::string>{"--machine", inst.machine.string(), "--server", server.url(""), "--log", log,
+                                    "download", "Python 2.6.6"};
+  };
+  const fs::path temporary = inst.cached("python-2.6.6.msitmp");
+  {
+    test::ChildProcess first((inst.app / kExe).string(), args((inst.dir.path() / "first.log").string()), {},
+                             inst.dir.path() / "first.out");
+    ASSERT_TRUE(test::waitFor([&] {
+      std::error_code ec;
+      return server.bytesSent() >= body.size() / 2 && fs::file_size(temporary, ec) > 0 && !ec;
+    }));
+    first.kill();
+  }
+  const auto kept = fs::file_size(temporary);
+  const fs::path log = inst.dir.path() / "second.log";
+  auto second = test::runProgram((inst.app / kExe).string(), args(log.string()), inst.dir.path());
+  ASSERT_EQ(second.status, 0) << second.err;
+  EXPECT_TRUE(test::readFile(inst.cached("python-2.6.6.msi")) == body);
+  EXPECT_FALSE(fs::exists(temporary));
+  const std::string text = test::readFile(log);
+  EXPECT_NE(text.find(format(", %zu bytes, ", body.size() - kept)), std::string::npos) << text;
+  EXPECT_NE(text.find(format(" s, resumed from %zu: completed", kept)), std::string::npos) << text;
+}

@@ -115,7 +115,9 @@ void TestHttpServer::serveStalling(const std::string& path, std::string body, st
 
 void TestHttpServer::servePaced(const std::string& path, std::string body, std::size_t piece,
                                 std::chrono::milliseconds pause) {
+  // The library answers a range of a content provider by itself.
   server_.Get(path, [this, body = std::move(body), piece, pause](const httplib::Request&, httplib::Response& res) {
+    res.set_header("ETag", "\"paced\"");
     res.set_content_provider(body.size(), "application/octet-stream",
                              [this, body, piece, pause](std::size_t offset, std::size_t, httplib::DataSink& sink) {
                                std::this_thread::sleep_for(pause);
@@ -125,6 +127,29 @@ void TestHttpServer::servePaced(const std::string& path, std::string body, std::
                                return written;
                              });
   });
+}
+
+void TestHttpServer::serveRanged(const std::string& path, RangedFile file) {
+  changeFile(path, std::move(file));
+  server_.Get(path, [this, path](const httplib::Request& req, httplib::Response& res) {
+    RangedFile file;
+    {
+      std::lock_guard lock(mutex_);
+      file = ranged_.at(path);
+    }
+    if (!file.etag.empty()) res.set_header("ETag", file.etag);
+    const bool ifRangeFails = file.checksIfRange && req.has_header("If-Range") &&
+                              req.get_header_value("If-Range") != file.etag;
+    // The library cuts the body to the request's ranges by itself; taking
+    // them away (the request is its own object) sends the whole.
+    if (!file.ranges || ifRangeFails) const_cast<httplib::Request&>(req).ranges.clear();
+    res.set_content(file.body, "application/octet-stream");
+  });
+}
+
+void TestHttpServer::changeFile(const std::string& path, RangedFile file) {
+  std::lock_guard lock(mutex_);
+  ranged_[path] = std::move(file);
 }
 
 bool TestHttpServer::holdUntilStopped(std::chrono::seconds limit) {

@@ -49,9 +49,22 @@ class TestHttpServer {
 
   // 200 announcing the body, sent in pieces of `piece` bytes with `pause`
   // before each: a slow line, so that a kill, a second client or many
-  // progress reports can land anywhere in it. bytesSent() counts them.
+  // progress reports can land anywhere in it. bytesSent() counts them. It
+  // has an ETag and answers "Range: bytes=N-" with the rest, so a download
+  // cut short can go on.
   void servePaced(const std::string& path, std::string body, std::size_t piece, std::chrono::milliseconds pause);
   std::size_t bytesSent() const { return pacedSent_.load(); }
+
+  // A file as a server that knows ranges may answer it, changed by the test
+  // between requests with changeFile().
+  struct RangedFile {
+    std::string body;
+    std::string etag;           // sent when not empty
+    bool ranges = true;         // "Range: bytes=N-" gets the rest (206); else the whole (200)
+    bool checksIfRange = true;  // an If-Range other than the ETag gets the whole
+  };
+  void serveRanged(const std::string& path, RangedFile file);
+  void changeFile(const std::string& path, RangedFile file);
 
   // Blocks a handler until the server stops (at most `limit`); false when
   // the limit passed first.
@@ -76,6 +89,7 @@ class TestHttpServer {
   std::vector<Seen> requests_;
   std::size_t listRequests_ = 0;
   std::atomic<std::size_t> pacedSent_{0};
+  std::map<std::string, RangedFile> ranged_;
 };
 
 // Files served at their decoded paths by one handler for every path (file

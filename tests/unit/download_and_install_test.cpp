@@ -151,10 +151,12 @@ TEST(DownloadAndInstall, DeleteDownloadedFiles) {
   World x;
   test::writeFile(x.host("a.zip"), "a");
   test::writeFile(x.host("a.ziptmp"), "partial");
+  test::writeFile(x.host("a.ziptmp.resume"), "what the partial file is");
   DDownloadAndInstallComponent dialog(x.w.context, 1, 1, x.record("a.zip"), true, false, true);
   EXPECT_TRUE(dialog.deleteDownloadedFiles());
   EXPECT_FALSE(fs::exists(x.host("a.zip")));
   EXPECT_FALSE(fs::exists(x.host("a.ziptmp")));
+  EXPECT_FALSE(fs::exists(x.host("a.ziptmp.resume")));
   EXPECT_TRUE(dialog.deleteDownloadedFiles());  // nothing left: still fine
 }
 

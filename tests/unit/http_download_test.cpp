@@ -9,6 +9,7 @@
 #include "core/start_up.h"
 #include "engine/download_trust.h"
 #include "platform/win_types.h"
+#include "support/recording_progress.h"
 #include "support/test_support.h"
 #include "support/test_http_server.h"
 #include "vendor_world/list_signer.h"
@@ -18,30 +19,7 @@ using namespace lv;
 
 namespace {
 
-// What the dialog would hear, in order.
-class RecordingProgress : public DownloadProgress {
- public:
-  void sizeKnown(long kilobytes) override { add("size " + std::to_string(kilobytes)); }
-  void progress(const std::string& text) override { add("progress " + text); }
-  void completed() override { add("completed"); }
-  void failed() override {
-    add("failed");
-    if (whenFailed) whenFailed();
-  }
-  std::vector<std::string> calls() const {
-    std::lock_guard lock(mutex_);
-    return calls_;
-  }
-  std::function<void()> whenFailed;
-
- private:
-  void add(std::string call) {
-    std::lock_guard lock(mutex_);
-    calls_.push_back(std::move(call));
-  }
-  mutable std::mutex mutex_;
-  std::vector<std::string> calls_;
-};
+using test::RecordingProgress;
 
 class HttpDownload : public ::testing::Test {
  protected:
@@ -394,7 +372,7 @@ TEST_F(HttpDownload, AnAbortLeavesOnlyThePartialTemporaryFileEvenWhenTheServerSt
       finished = true;
     });
     // Stalled, with the body under way into the temporary file.
-    ASSERT_TRUE(test::waitFor([&] { return server.stalledHandlers() > stalls && exists(paths.temporary); }));
+    ASSERT_TRUE(test::waitFor([&] { return server.stalledHandlers() > stalls && files.fileSize(paths.temporary) > 0; }));
     ++stalls;
     abort = true;
     // The server holds the rest of its answer for a minute.
@@ -413,6 +391,8 @@ TEST_F(HttpDownload, AnAbortLeavesOnlyThePartialTemporaryFileEvenWhenTheServerSt
     EXPECT_LE(partial.size(), 300000u);
     EXPECT_TRUE(body.compare(0, partial.size(), partial) == 0);
     EXPECT_TRUE(messages().empty());
+    // With a record of what it is, for the next download to go on from.
+    EXPECT_TRUE(exists(resumeRecordPath(paths)));
     ASSERT_TRUE(files.deleteFile(paths.temporary));
   }
 }

@@ -8,6 +8,7 @@
 
 #include "components/wizard_pages.h"
 #include "engine/http_download.h"
+#include "engine/partial_download.h"
 #include "support/program_fixtures.h"
 #include "support/repository_fixtures.h"
 #include "support/test_http_server.h"
@@ -52,6 +53,69 @@ TEST(RepositoryServer, ServesFilesOfBothHostsWithTheirLength) {
                          service.mainUrl() + "/lumivant/files/python 26/numpy (1.6).exe"),
             kDownloadSucceeded);
   EXPECT_TRUE(test::readFile(w.appDir / "numpy.exe") == t.body);
+}
+
+// A range of a file comes as 206 with the file's validators; If-Range that
+// names an older copy gets the whole file; and the installer's download
+// goes on from a kept part, or starts over once the file changed.
+TEST(RepositoryServer, AnswersRangesOfTheFileAsItIsNow) {
+  ServedTree t;
+  test::RepositoryService service(t.folder);
+  const std::string path = "/lumivant/files/python%2026/numpy%20(1.6).exe";
+  httplib::Client main(service.mainUrl());
+  const auto whole = main.Get(path);
+  ASSERT_TRUE(whole);
+  const std::string etag = whole->get_header_value("ETag");
+  const std::string date = whole->get_header_value("Last-Modified");
+  EXPECT_TRUE(etag.starts_with('"') && etag.ends_with('"')) << etag;
+  EXPECT_TRUE(date.ends_with(" GMT")) << date;
+  struct Case {
+    const char* name;
+    std::string ifRange;  // empty: none
+    int status;
+    std::size_t from;
+  };
+  const Case cases[] = {
+      {"no If-Range", "", 206, 100000},
+      {"same ETag", etag, 206, 100000},
+      {"same date", date, 206, 100000},
+      {"older ETag", "\"0-0\"", 200, 0},
+      {"weak ETag", "W/" + etag, 200, 0},
+      {"older date", "Sun, 01 Jan 2012 00:00:00 GMT", 200, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    httplib::Headers headers{{"Range", "bytes=100000-"}};
+    if (!c.ifRange.empty()) headers.emplace("If-Range", c.ifRange);
+    const auto got = main.Get(path, headers);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->status, c.status);
+    EXPECT_EQ(got->get_header_value("ETag"), etag);
+    EXPECT_TRUE(got->body == t.body.substr(c.from));
+    if (c.status == 206) {
+      EXPECT_EQ(got->get_header_value("Content-Range"), "bytes 100000-153599/153600");
+    }
+  }
+
+  test::TestWorld w;
+  std::atomic<bool> abort{false};
+  const std::string url = service.mainUrl() + "/lumivant/files/python 26/numpy (1.6).exe";
+  const auto leaveKeptPart = [&] {
+    test::writeFile(w.appDir / "numpy.exetmp", t.body.substr(0, 100000));
+    test::writeFile(w.appDir / "numpy.exetmp.resume", partialRecordText({url, etag, date, 153600}));
+  };
+  leaveKeptPart();
+  ASSERT_EQ(downloadFile(w.context, w.appDir.string(), "numpy.exe", abort, url), kDownloadSucceeded);
+  EXPECT_TRUE(test::readFile(w.appDir / "numpy.exe") == t.body);
+  // Changed on the server since: the kept part is of no use.
+  leaveKeptPart();
+  std::string changed = t.body;
+  changed[10] ^= 0x20;
+  test::writeFile(t.folder / "main" / "lumivant" / "files" / "python 26" / "numpy (1.6).exe", changed);
+  ASSERT_EQ(downloadFile(w.context, w.appDir.string(), "numpy.exe", abort, url), kDownloadSucceeded);
+  EXPECT_TRUE(test::readFile(w.appDir / "numpy.exe") == changed);
+  EXPECT_FALSE(fs::exists(w.appDir / "numpy.exetmp"));
+  EXPECT_FALSE(fs::exists(w.appDir / "numpy.exetmp.resume"));
 }
 
 TEST(RepositoryServer, AnswersNotFoundForWhatIsNoFileOfItsTree) {
@@ -126,6 +190,13 @@ TEST(RepositoryServer, PythonsStaticServerServesTheGeneratedTree) {
       const ComponentRecord record = buildComponentRecord(w.context, row, sinks[0]);
       SCOPED_TRACE(record.downloadUrl);
       const std::string name = std::to_string(++fetched);
+      // A kept part with a record: python's server ignores the range asked
+      // for and sends the whole, so the download starts over.
+      if (fetched == 1) {
+        test::writeFile(w.appDir / (name + "tmp"), "kept part");
+        test::writeFile(w.appDir / (name + "tmp.resume"),
+                        partialRecordText({record.downloadUrl, "", "Sun, 01 Jan 2012 00:00:00 GMT", -1}));
+      }
       ASSERT_EQ(downloadFile(w.context, w.appDir.string(), name, abort, record.downloadUrl), kDownloadSucceeded);
       EXPECT_TRUE(test::readFile(w.appDir / name) == test::readFile(vendor::RepositoryGenerator::rowFile(folder, row)));
     }

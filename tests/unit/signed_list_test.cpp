@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "engine/background_hasher.h"
 #include "engine/signed_list.h"
 #include "support/child_processes.h"
 #include "support/test_http_server.h"
@@ -125,12 +126,26 @@ TEST(SignedList, MinisignAndSha256sumAcceptWhatTheVendorWrites) {
 }
 
 TEST(SignedList, HashingInPiecesEqualsHashingAtOnce) {
-  const std::string data = test::patternBody(100000);
+  // Past several of the background hasher's buffers, in pieces that end
+  // anywhere in them.
+  const std::string data = test::patternBody(3 * 1024 * 1024 + 17);
   Sha256Hasher whole;
   whole.update(data);
+  const Sha256 expected = whole.finish();
   Sha256Hasher pieces;
   for (std::size_t at = 0; at < data.size(); at += 1023) pieces.update(std::string_view(data).substr(at, 1023));
-  EXPECT_EQ(whole.finish(), pieces.finish());
+  EXPECT_EQ(pieces.finish(), expected);
+  for (std::size_t piece : {std::size_t{1023}, std::size_t{700001}, BackgroundHasher::kBufferBytes}) {
+    SCOPED_TRACE(piece);
+    BackgroundHasher behind;
+    for (std::size_t at = 0; at < data.size(); at += piece) behind.update(std::string_view(data).substr(at, piece));
+    EXPECT_EQ(behind.finish(), expected);
+  }
+  // Dropped unfinished, with buffers still waiting: the thread ends.
+  {
+    BackgroundHasher dropped;
+    dropped.update(data);
+  }
   Sha256Hasher empty;
   const Sha256 nothing = empty.finish();
   EXPECT_EQ(toHex(nothing.data(), nothing.size()), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");

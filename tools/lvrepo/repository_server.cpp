@@ -1,6 +1,9 @@
 #include "repository_server.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -46,6 +49,35 @@ std::optional<fs::path> fileFor(const fs::path& root, const std::string& path) {
   return file;
 }
 
+// The validators of a file, from its size and last change: a copy that
+// changes gets new ones, so that a client resuming a download notices.
+struct Validators {
+  std::string etag;
+  std::string lastModified;
+};
+
+std::optional<Validators> validatorsOf(const fs::path& file) {
+  struct stat st;
+  if (::stat(file.c_str(), &st) != 0) return std::nullopt;
+  Validators out;
+  out.etag = format("\"%llx-%llx\"", static_cast<unsigned long long>(st.st_size),
+                    static_cast<unsigned long long>(st.st_mtim.tv_sec) * 1000000000ULL +
+                        static_cast<unsigned long long>(st.st_mtim.tv_nsec));
+  std::tm utc{};
+  char date[64];
+  if (::gmtime_r(&st.st_mtim.tv_sec, &utc) && std::strftime(date, sizeof date, "%a, %d %b %Y %H:%M:%S GMT", &utc)) {
+    out.lastModified = date;
+  }
+  return out;
+}
+
+// If-Range holds when it names the file as it is now: its strong ETag, or
+// exactly its date of last change.
+bool ifRangeHolds(const std::string& value, const Validators& validators) {
+  if (value.starts_with('"')) return value == validators.etag;
+  return !value.starts_with("W/") && value == validators.lastModified;
+}
+
 }  // namespace
 
 RepositoryServer::RepositoryServer(fs::path root, std::string name, bool log)
@@ -84,9 +116,18 @@ void RepositoryServer::serve(const httplib::Request& request, httplib::Response&
   std::error_code ec;
   const auto size = file ? fs::file_size(*file, ec) : 0;
   auto in = file ? std::make_shared<std::ifstream>(*file, std::ios::binary) : nullptr;
-  if (!file || ec || !*in) {
+  const auto validators = file ? validatorsOf(*file) : std::nullopt;
+  if (!file || ec || !*in || !validators) {
     response.status = 404;
     return;
+  }
+  response.set_header("ETag", validators->etag);
+  if (!validators->lastModified.empty()) response.set_header("Last-Modified", validators->lastModified);
+  // The server library answers a Range by itself, without looking at
+  // If-Range: a range of a file that has changed since is taken back here,
+  // so the whole file goes out. The request is the library's own object.
+  if (request.has_header("If-Range") && !ifRangeHolds(request.get_header_value("If-Range"), *validators)) {
+    const_cast<httplib::Request&>(request).ranges.clear();
   }
   response.set_content_provider(static_cast<std::size_t>(size), contentType(*file),
                                 [in](std::size_t offset, std::size_t length, httplib::DataSink& sink) {

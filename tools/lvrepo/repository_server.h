@@ -1,7 +1,9 @@
 #pragma once
 // A static HTTP server for one host's folder of the repository: GET (and
-// HEAD) of files with their Content-Length, paths decoded (blanks
-// included); 404 for everything else, folders and paths with ".." among it.
+// HEAD) of files with their Content-Length, ETag and Last-Modified, paths
+// decoded (blanks included); a single range ("Range: bytes=N-") as 206 unless
+// If-Range names an older copy of the file; 404 for everything else,
+// folders and paths with ".." among it.
 #include <httplib.h>
 
 #include <filesystem>
