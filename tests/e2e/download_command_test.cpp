@@ -195,7 +195,7 @@ TEST(DownloadCommand, AKilledDownloadFinishesFromWhereItStoppedOnTheNextRun) {
   };
   const fs::path temporary = inst.cached("python-2.6.6.msitmp");
   {
-    test::ChildProcess first((inst.app / kExe).string(), args((inst.dir.path() / "first.log").string()), {},
+    test::ChildProcess first(inst.exe.string(), args((inst.dir.path() / "first.log").string()), {},
                              inst.dir.path() / "first.out");
     ASSERT_TRUE(test::waitFor([&] {
       std::error_code ec;
@@ -205,7 +205,7 @@ TEST(DownloadCommand, AKilledDownloadFinishesFromWhereItStoppedOnTheNextRun) {
   }
   const auto kept = fs::file_size(temporary);
   const fs::path log = inst.dir.path() / "second.log";
-  auto second = test::runProgram((inst.app / kExe).string(), args(log.string()), inst.dir.path());
+  auto second = test::runProgram(inst.exe.string(), args(log.string()), inst.dir.path());
   ASSERT_EQ(second.status, 0) << second.err;
   EXPECT_TRUE(test::readFile(inst.cached("python-2.6.6.msi")) == body);
   EXPECT_FALSE(fs::exists(temporary));
