@@ -1,0 +1,87 @@
+#include "pages/catalogs/catalog_tab_page.h"
+
+#include <QLabel>
+
+#include "catalogs/catalog_kind.h"
+#include "frame/dialog_units.h"
+#include "pages/catalogs/catalog_action_gate.h"
+
+namespace lv {
+
+namespace {
+
+// The message line of a list tab page: an empty static text at (0, 20, 263 x 11).
+const QRect kMessageLineDlu(0, 20, 263, 11);
+const QRect kNotAvailableTextDlu(17, 39, 219, 24);
+
+}  // namespace
+
+DCatalogTabPage::DCatalogTabPage(int templateId, QWidget* parent, CatalogActionGate* gate)
+    : QWidget(parent), gate_(gate) {
+  setObjectName(QString("dialog%1").arg(templateId));
+  resize(dluX(kTabPageWidthDlu), dluY(kTabPageHeightDlu));
+  // Created disabled; the tab control enables it once it is in place.
+  setEnabled(false);
+  messageLine_ = new QLabel(this);
+  messageLine_->setObjectName(QString::number(kMessageLineId));
+  messageLine_->setGeometry(dluRect(kMessageLineDlu.x(), kMessageLineDlu.y(), kMessageLineDlu.width(),
+                                    kMessageLineDlu.height()));
+  messageLine_->lower();
+}
+
+int DCatalogTabPage::onRowAction(int rowIndex, int actionCode) {
+  if (gate_) {
+    CatalogActionGate::Scope acting(*gate_);
+    runRowAction(rowIndex, actionCode);
+  } else {
+    runRowAction(rowIndex, actionCode);
+  }
+  return 1;
+}
+
+void DCatalogTabPage::startRows() {
+  for (QWidget* control : rowControls_) delete control;
+  rowControls_.clear();
+  rowFont_ = font();
+}
+
+QLabel* DCatalogTabPage::makeLabel(const QString& text, const QRect& rect) {
+  auto* label = new QLabel(text, this);
+  label->setObjectName(QString::number(kLabelId));
+  label->setGeometry(rect);
+  label->setFont(rowFont_);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label->show();
+  addRowControl(label);
+  return label;
+}
+
+DDynamicButton* DCatalogTabPage::makeButton(const QString& caption, const QRect& rect, int id, int rowIndex,
+                                            int actionCode) {
+  auto* button = new DDynamicButton(caption, rect, this, id);
+  button->setFont(rowFont_);
+  button->owner = this;
+  button->rowIndex = rowIndex;
+  button->actionCode = actionCode;
+  addRowControl(button);
+  return button;
+}
+
+void DCatalogTabPage::finishRows() {
+  messageLine_->clear();
+  update();
+}
+
+DTabNotAvailable::DTabNotAvailable(int templateId, const QString& text, QWidget* parent) : QWidget(parent) {
+  setObjectName(QString("dialog%1").arg(templateId));
+  setEnabled(false);
+  auto* label = new QLabel(text, this);
+  label->setObjectName(QString::number(kMessageLineId));
+  // The text breaks its lines itself; our font may need more than the
+  // template's width for them.
+  const QRect place = dluRect(kNotAvailableTextDlu.x(), kNotAvailableTextDlu.y(), kNotAvailableTextDlu.width(),
+                              kNotAvailableTextDlu.height());
+  label->setGeometry(QRect(place.topLeft(), place.size().expandedTo(label->sizeHint())));
+}
+
+}  // namespace lv
