@@ -17,9 +17,7 @@ namespace {
 // Links are links to assistive tools too: a pressable link, not a text.
 class AccessibleHyperlink : public QAccessibleWidget {
  public:
-  explicit AccessibleHyperlink(DDynamicHyperlink* link) : QAccessibleWidget(link, QAccessible::Link) {
-    addControllingSignal(QStringLiteral("clicked()"));
-  }
+  explicit AccessibleHyperlink(DDynamicHyperlink* link) : QAccessibleWidget(link, QAccessible::Link) {}
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Name) return link()->text();
     return QAccessibleWidget::text(t);

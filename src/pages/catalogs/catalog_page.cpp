@@ -6,7 +6,6 @@
 #include <QStringList>
 
 #include "catalogs/catalog_source.h"
-#include "frame/dialog_units.h"
 #include "pages/catalogs/catalog_tab_ctrl.h"
 #include "pages/catalogs/catalog_tab_page.h"
 
@@ -51,24 +50,22 @@ void lvDCatalogPage::initControls() {
   for (const CatalogText& t : templateTexts()) {
     auto* label = new QLabel(QString::fromUtf8(t.text), this);
     if (t.id) label->setObjectName(QString::number(t.id));
-    label->setGeometry(fittedTextRect(*label, dluRect(t.dlu.x(), t.dlu.y(), t.dlu.width(), t.dlu.height()), width()));
+    label->setGeometry(fittedTextRect(*label, templateRect(t.dlu), width()));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->show();
     if (t.id == kBottomTextId) {
       bottom_ = label;
-      bottomRect_ = dluRect(t.dlu.x(), t.dlu.y(), t.dlu.width(), t.dlu.height());
+      bottomRect_ = templateRect(t.dlu);
     }
   }
-  const QRect tab = tabControlDlu();
-  tabCtrl_ = new DCatalogTabCtrl(info(), dluRect(tab.x(), tab.y(), tab.width(), tab.height()), this,
+  tabCtrl_ = new DCatalogTabCtrl(info(), templateRect(tabControlDlu()), this,
                                  [this](QWidget* parent) { return makeTabPage(parent); });
   tabCtrl_->show();
 
   refresh_ = new QPushButton(this);
   refresh_->setObjectName(QString::number(info().refreshButtonId));
   refresh_->setAutoDefault(false);
-  refresh_->setGeometry(dluRect(kRefreshButtonDlu.x(), kRefreshButtonDlu.y(), kRefreshButtonDlu.width(),
-                                kRefreshButtonDlu.height()));
+  refresh_->setGeometry(templateRect(kRefreshButtonDlu));
   refresh_->setText(wrappedCaption(info().refreshCaption, refresh_->fontMetrics(),
                                    refresh_->width() - kButtonMargin));
   connect(refresh_, &QPushButton::clicked, this, &lvDCatalogPage::onRefresh);

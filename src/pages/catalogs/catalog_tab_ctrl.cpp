@@ -15,13 +15,15 @@ namespace {
 
 // The frame of the display area, inside the control below its tabs.
 constexpr int kFrame = 2;
+// The height of a tab row the templates were drawn with.
+constexpr int kTemplateTabHeight = 21;
 // An empty tab text would give a tab too narrow to see.
 constexpr const char* kBlankTab = " ";
 
 }  // namespace
 
 DCatalogTabCtrl::DCatalogTabCtrl(const CatalogInfo& info, const QRect& rect, QWidget* page, TabPageFactory makeTabPage)
-    : QWidget(page), info_(info), makeTabPage_(std::move(makeTabPage)) {
+    : QWidget(page), info_(info), makeTabPage_(std::move(makeTabPage)), templateHeight_(rect.height()) {
   setObjectName(QString::number(info.tabControlId));
   setGeometry(rect);
   bar_ = new QTabBar(this);
@@ -46,6 +48,9 @@ int DCatalogTabCtrl::setTabs(const std::vector<std::string>& names, const std::s
     }
     bar_->setGeometry(0, 0, width(), bar_->sizeHint().height());
     const int barHeight = bar_->height();
+    // Our tabs stand taller than the template's; the control grows by the
+    // difference so that its display area keeps room for every row.
+    resize(width(), templateHeight_ + std::max(0, barHeight - kTemplateTabHeight));
     displayRect_ = QRect(x() + kFrame, y() + barHeight + kFrame, width() - 2 * kFrame,
                          height() - barHeight - 2 * kFrame);
     bar_->setCurrentIndex(noTabs_ ? 0 : tabIndexNamed(names, previous));

@@ -52,6 +52,7 @@ class DCatalogTabCtrl : public QWidget {
   QTabBar* bar_;
   const CatalogInfo& info_;
   TabPageFactory makeTabPage_;
+  int templateHeight_;
   std::vector<std::string> tabNames_;
   bool noTabs_ = true;
   QRect displayRect_;

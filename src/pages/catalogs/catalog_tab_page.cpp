@@ -3,7 +3,6 @@
 #include <QLabel>
 
 #include "catalogs/catalog_kind.h"
-#include "frame/dialog_units.h"
 #include "pages/catalogs/catalog_action_gate.h"
 
 namespace lv {
@@ -16,6 +15,10 @@ const QRect kNotAvailableTextDlu(17, 39, 219, 24);
 
 }  // namespace
 
+QRect templateRect(const QRect& dlu) {
+  return QRect(QPoint(dluX(dlu.x()), dluY(dlu.y())), QPoint(dluX(dlu.x() + dlu.width()) - 1, dluY(dlu.y() + dlu.height()) - 1));
+}
+
 DCatalogTabPage::DCatalogTabPage(int templateId, QWidget* parent, CatalogActionGate* gate)
     : QWidget(parent), gate_(gate) {
   setObjectName(QString("dialog%1").arg(templateId));
@@ -24,8 +27,7 @@ DCatalogTabPage::DCatalogTabPage(int templateId, QWidget* parent, CatalogActionG
   setEnabled(false);
   messageLine_ = new QLabel(this);
   messageLine_->setObjectName(QString::number(kMessageLineId));
-  messageLine_->setGeometry(dluRect(kMessageLineDlu.x(), kMessageLineDlu.y(), kMessageLineDlu.width(),
-                                    kMessageLineDlu.height()));
+  messageLine_->setGeometry(templateRect(kMessageLineDlu));
   messageLine_->lower();
 }
 
@@ -79,8 +81,7 @@ DTabNotAvailable::DTabNotAvailable(int templateId, const QString& text, QWidget*
   label->setObjectName(QString::number(kMessageLineId));
   // The text breaks its lines itself; our font may need more than the
   // template's width for them.
-  const QRect place = dluRect(kNotAvailableTextDlu.x(), kNotAvailableTextDlu.y(), kNotAvailableTextDlu.width(),
-                              kNotAvailableTextDlu.height());
+  const QRect place = templateRect(kNotAvailableTextDlu);
   label->setGeometry(QRect(place.topLeft(), place.size().expandedTo(label->sizeHint())));
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "controls/dynamic_button.h"
+#include "frame/dialog_units.h"
 
 class QLabel;
 
@@ -26,6 +27,10 @@ inline constexpr int kTabPageHeightDlu = 163;
 
 // A rectangle given as left, top, right and bottom (right and bottom outside).
 inline QRect winRect(int left, int top, int right, int bottom) { return QRect(left, top, right - left, bottom - top); }
+
+// A template's rectangle in dialog units, in pixels: its edges are
+// converted, so that controls whose units touch also touch in pixels.
+QRect templateRect(const QRect& dlu);
 
 class DCatalogTabPage : public QWidget, public RowActionOwner {
   Q_OBJECT

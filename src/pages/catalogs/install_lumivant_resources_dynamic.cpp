@@ -2,7 +2,7 @@
 
 #include <QFrame>
 
-#include "frame/dialog_units.h"
+#include "pages/catalogs/catalog_tab_page.h"
 #include "pages/catalogs/tab_resources.h"
 
 namespace lv {
@@ -15,7 +15,7 @@ void lvDInstallLumivantResourcesDynamic::initControls() {
   auto* line = new QFrame(this);
   line->setFrameShape(QFrame::HLine);
   line->setFrameShadow(QFrame::Sunken);
-  line->setGeometry(dluRect(136, 256, 266, 9));
+  line->setGeometry(templateRect(QRect(136, 256, 266, 9)));
   line->show();
   lvDCatalogPage::initControls();
 }
