@@ -239,6 +239,12 @@ TEST(MainPath, FromWelcomeToTheMainApplicationThroughTheWizardsButtons) {
   // Welcome, readme and resources have nothing to install.
   for (int step = 0; step < kPrerequisitesPage && sheet.activeIndex() < kPrerequisitesPage; ++step) next();
   ASSERT_EQ(sheet.activeIndex(), kPrerequisitesPage);
+  // The resources page fetched its list on the way, download only.
+  ASSERT_EQ(dialogs->shown.size(), 1u);
+  EXPECT_EQ(dialogs->shown[0].banner + ": " + dialogs->shown[0].component,
+            "Downloading component 1 of 1: Lumivant Vision Resources");
+  EXPECT_EQ(dialogs->shown[0].result, win::IDOK);
+  dialogs->shown.clear();
   // What a fresh machine lacks (it has a Windows Installer, its msiexec).
   const char* names[] = {cn::kVc2005, cn::kVc2008, cn::kDotNet, cn::kWindowsInstaller};
   const int stateIds[] = {1105, 1034, 1092, 1093};
