@@ -29,6 +29,8 @@
 #include "pages/catalogs/install_lumivant_resources_dynamic.h"
 #include "pages/catalogs/install_templates.h"
 #include "pages/catalogs/install_tutorials.h"
+#include "platform/registry.h"
+#include "platform/shell_execute.h"
 #include "platform/text.h"
 #include "page_checks.h"
 #include "support/program_fixtures.h"
@@ -385,6 +387,117 @@ TEST(CatalogPages, RowButtonsInstallAndUninstallAProfile) {
   EXPECT_FALSE(fs::exists(w.host(w.documents() + "\\Profiles\\Blobs")));
   EXPECT_TRUE(install->isEnabled());
   EXPECT_FALSE(uninstall->isEnabled());
+  EXPECT_TRUE(w.boxes().empty()) << w.boxes().front();
+}
+
+TEST(CatalogPages, RowButtonsRunAndUpgradeAProfileThroughTheMainApplication) {
+  CatalogWorld w;
+  const fs::path started = w.dir.path() / "started.txt";
+  platform::Registry(*w.machine)
+      .setValue(platform::Hive::LocalMachine, "SOFTWARE\\NORVANTA AS\\Lumivant 9.3.0.526 Runtime", "InstallPath",
+                platform::RegistryValue::string("C:\\Runtime\\"));
+  test::writeArgumentRecorder(w.host("C:\\Runtime\\Lumivant.exe"), started);
+  test::writeFile(w.host(w.documents() + "\\Profiles\\Blobs\\Lumivant.Lpb"), "profile");
+  test::writeFile(w.host(w.documents() + "\\Profiles\\Blobs\\General.Ini"), "[Identification]\nVersionLabel=1.0\n");
+  test::TempDir scratch;
+  test::writeZip(scratch.path() / "Blobs.zip", {{"Blobs/Lumivant.Lpb", "profile 1.1"}});
+  w.serve("Blobs.zip", test::readFile(scratch.path() / "Blobs.zip"));
+  w.serve("526demo.txt", lineList({{"2D", "Blobs", "1.1", w.itemUrl("Blobs.zip")}}));
+  auto page = openPage<lvDInstallDemoProfiles>(w);
+  DCatalogTabPage* tabPage = page->tabCtrl()->tabPage();
+  ASSERT_NE(tabPage, nullptr);
+  auto* upgrade = control<DDynamicButton>(*tabPage, 45000);
+  EXPECT_EQ(upgrade->text(), "Upgrade");
+  EXPECT_EQ(labelTexts(*tabPage), (std::vector<std::string>{"Blobs 1.0", "1.1"}));
+
+  QTest::mouseClick(control<DDynamicButton>(*tabPage, 45002), Qt::LeftButton);
+  const std::string profile = w.documents() + "\\Profiles\\Blobs";
+  auto run = test::waitForRecordedStart(started);
+  ASSERT_TRUE(run);
+  EXPECT_NE(run->arguments.find("[System=" + profile + "]"), std::string::npos) << run->arguments;
+
+  fs::remove(started);
+  QTest::mouseClick(upgrade, Qt::LeftButton);
+  // The main application was waited for; it left the version as it was.
+  auto upgraded = test::readRecordedStart(started);
+  ASSERT_TRUE(upgraded);
+  EXPECT_NE(upgraded->arguments.find("SYSTEM=" + profile), std::string::npos) << upgraded->arguments;
+  EXPECT_NE(upgraded->arguments.find("UPGRADE=" + w.appDir.string()), std::string::npos) << upgraded->arguments;
+  EXPECT_EQ(w.ui.openWaitNotices(), 0);
+  EXPECT_EQ(upgrade->text(), "Upgrade");
+  EXPECT_TRUE(w.boxes().empty()) << w.boxes().front();
+}
+
+TEST(CatalogPages, RowButtonsInstallOpenAndRemoveATutorial) {
+  CatalogWorld w;
+  test::TempDir scratch;
+  test::writeZip(scratch.path() / "p.zip", {{"Tut1/Lumivant.Lpb", "profile"}});
+  test::writeZip(scratch.path() / "First.zip",
+                 {{"First.pdf", "%PDF-1.4"}, {"p.zip", test::readFile(scratch.path() / "p.zip")}});
+  w.serve("First.zip", test::readFile(scratch.path() / "First.zip"));
+  w.serve("526tutorials.ini.txt", "[T1 Basics]\nCaption=First\nProfileName=Tut1\nProfileZIP=p.zip\nURL=" +
+                                      w.itemUrl("First.zip") + "\nPDFName=First.pdf\n");
+  const fs::path bin = w.dir.path() / "bin";
+  fs::create_directories(bin);
+  test::writeArgumentRecorder(bin / platform::kDocumentOpener, w.dir.path() / "opened.txt");
+  test::EnvironmentOverride path("PATH", bin.string());
+  auto page = openPage<lvDInstallTutorials>(w);
+  DCatalogTabPage* tabPage = page->tabCtrl()->tabPage();
+  ASSERT_NE(tabPage, nullptr);
+  auto enabled = [&] {
+    std::vector<bool> states;
+    for (int id = 45000; id < 45004; ++id) states.push_back(control<DDynamicButton>(*tabPage, id)->isEnabled());
+    return states;
+  };
+  // Install, Remove, Run, PDF.
+  EXPECT_EQ(enabled(), (std::vector<bool>{true, false, false, false}));
+  EXPECT_EQ(labelTexts(*tabPage), (std::vector<std::string>{"First", "Not Installed"}));
+
+  QTest::mouseClick(control<DDynamicButton>(*tabPage, 45000), Qt::LeftButton);
+  EXPECT_TRUE(fs::exists(w.host(w.documents() + "\\Profiles\\Tut1\\Lumivant.Lpb")));
+  EXPECT_EQ(enabled(), (std::vector<bool>{false, true, true, true}));
+  EXPECT_EQ(labelTexts(*tabPage), (std::vector<std::string>{"First", "Installed"}));
+
+  QTest::mouseClick(control<DDynamicButton>(*tabPage, 45003), Qt::LeftButton);
+  const auto opened = test::waitForRecordedStart(w.dir.path() / "opened.txt");
+  ASSERT_TRUE(opened);
+  EXPECT_NE(opened->arguments.find("First.pdf"), std::string::npos) << opened->arguments;
+
+  QTest::mouseClick(control<DDynamicButton>(*tabPage, 45001), Qt::LeftButton);
+  EXPECT_FALSE(fs::exists(w.host(w.documents() + "\\Profiles\\Tut1")));
+  EXPECT_FALSE(fs::exists(w.host(w.documents() + "\\Tutorials\\First")));
+  EXPECT_EQ(enabled(), (std::vector<bool>{true, false, false, false}));
+  EXPECT_TRUE(w.boxes().empty()) << w.boxes().front();
+}
+
+TEST(CatalogPages, TemplateUninstallThroughTheRowRevealsTheOlderVersion) {
+  CatalogWorld w;
+  test::TempDir scratch;
+  test::writeZip(scratch.path() / "Cls.zip", {{"Cls_1.0.1.0/template.txt", "new"}});
+  w.serve("Cls.zip", test::readFile(scratch.path() / "Cls.zip"));
+  w.serve("526STC.txt", lineList({{"2D", "Cls", "1.0.1.0", w.itemUrl("Cls.zip")}}));
+  test::writeFile(w.host(w.documents() + "\\Templates\\Cls_1.0.0.9\\template.txt"), "old");
+  auto page = openPage<lvDInstallTemplates>(w);
+  DCatalogTabPage* tabPage = page->tabCtrl()->tabPage();
+  ASSERT_NE(tabPage, nullptr);
+  auto* install = control<DDynamicButton>(*tabPage, 45000);
+  auto* uninstall = control<DDynamicButton>(*tabPage, 45001);
+  struct Step {
+    DDynamicButton* click;
+    std::vector<std::string> labels;
+    bool installEnabled;
+  } steps[] = {
+      {nullptr, {"Cls 1.0.0.9", "1.0.1.0"}, true},
+      {install, {"Cls", "1.0.1.0"}, false},
+      {uninstall, {"Cls 1.0.0.9", "1.0.1.0"}, true},
+  };
+  for (const Step& step : steps) {
+    if (step.click) QTest::mouseClick(step.click, Qt::LeftButton);
+    EXPECT_EQ(labelTexts(*tabPage), step.labels);
+    EXPECT_EQ(install->isEnabled(), step.installEnabled);
+    EXPECT_EQ(uninstall->isEnabled(), !step.installEnabled);
+  }
+  EXPECT_TRUE(fs::exists(w.host(w.documents() + "\\Templates\\Cls_1.0.0.9")));
   EXPECT_TRUE(w.boxes().empty()) << w.boxes().front();
 }
 
