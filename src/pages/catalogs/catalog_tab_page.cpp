@@ -1,6 +1,8 @@
 #include "pages/catalogs/catalog_tab_page.h"
 
 #include <QLabel>
+#include <optional>
+
 
 #include "catalogs/catalog_kind.h"
 #include "pages/catalogs/catalog_action_gate.h"
@@ -31,20 +33,23 @@ DCatalogTabPage::DCatalogTabPage(int templateId, QWidget* parent, CatalogActionG
   messageLine_->lower();
 }
 
-int DCatalogTabPage::onRowAction(int rowIndex, int actionCode) {
-  if (gate_) {
-    CatalogActionGate::Scope acting(*gate_);
-    runRowAction(rowIndex, actionCode);
-  } else {
-    runRowAction(rowIndex, actionCode);
-  }
-  return 1;
-}
-
-void DCatalogTabPage::startRows() {
+void DCatalogTabPage::buildRows() {
+  model().build(tabCategory);
   for (QWidget* control : rowControls_) delete control;
   rowControls_.clear();
   rowFont_ = font();
+  makeRows();
+  updateRowStates();
+  messageLine_->clear();
+  update();
+}
+
+int DCatalogTabPage::onRowAction(int rowIndex, int actionCode) {
+  std::optional<CatalogActionGate::Scope> acting;
+  if (gate_) acting.emplace(*gate_);
+  model().rowAction(rowIndex, actionCode);
+  updateRowStates();
+  return 1;
 }
 
 QLabel* DCatalogTabPage::makeLabel(const QString& text, const QRect& rect) {
@@ -67,11 +72,6 @@ DDynamicButton* DCatalogTabPage::makeButton(const QString& caption, const QRect&
   button->actionCode = actionCode;
   addRowControl(button);
   return button;
-}
-
-void DCatalogTabPage::finishRows() {
-  messageLine_->clear();
-  update();
 }
 
 DTabNotAvailable::DTabNotAvailable(int templateId, const QString& text, QWidget* parent) : QWidget(parent) {

@@ -5,16 +5,16 @@
 // A row action may run modal dialogs; while one runs, the page that holds
 // this tab page must not rebuild it (see CatalogActionGate).
 #include <QFont>
+#include <QLabel>
 #include <QRect>
 #include <QWidget>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "catalogs/catalog_tab.h"
 #include "controls/dynamic_button.h"
 #include "frame/dialog_units.h"
-
-class QLabel;
 
 namespace lv {
 
@@ -40,31 +40,31 @@ class DCatalogTabPage : public QWidget, public RowActionOwner {
   // The lower-case name of the tab, set before buildRows.
   std::string tabCategory;
 
-  // Reads the list and makes the rows of tabCategory.
-  virtual void buildRows() = 0;
+  // Reads the folders and the list again, takes the items of tabCategory
+  // and makes their rows' controls anew.
+  void buildRows();
   // Each row's texts and enabled buttons from its detected state.
   virtual void updateRowStates() {}
-  virtual int rowCount() const = 0;
+  int rowCount() const { return model().rowCount(); }
 
-  // The row-action message (WM_USER + 6); always 1.
+  // The row-action message (WM_USER + 6): the catalog's action (the model
+  // checks the row and the code), then the rows' states; always 1.
   int onRowAction(int rowIndex, int actionCode) override;
 
   const QFont& rowFont() const { return rowFont_; }
   QLabel* messageLine() const { return messageLine_; }
 
  protected:
-  // Runs the catalog's action (the model checks the row and the code).
-  virtual void runRowAction(int rowIndex, int actionCode) = 0;
-  // Steps 4 and 5 of every rebuild: the previous rows' controls destroyed,
-  // the row font copied again from the tab page's.
-  void startRows();
+  // The catalog's rows without their windows.
+  virtual CatalogTab& model() = 0;
+  virtual const CatalogTab& model() const = 0;
+  // The controls of the model's rows, at the catalog's row table.
+  virtual void makeRows() = 0;
   // A control of a row, destroyed with the rows.
   void addRowControl(QWidget* control) { rowControls_.push_back(control); }
   // A label (id 0xFFFF) and a button of a row, in the tab page's pixels.
   QLabel* makeLabel(const QString& text, const QRect& rect);
   DDynamicButton* makeButton(const QString& caption, const QRect& rect, int id, int rowIndex, int actionCode);
-  // Step 7 of every rebuild: the message line emptied, the page repainted.
-  void finishRows();
   CatalogActionGate* gate() const { return gate_; }
 
  private:
@@ -72,6 +72,24 @@ class DCatalogTabPage : public QWidget, public RowActionOwner {
   QFont rowFont_;
   QLabel* messageLine_;
   std::vector<QWidget*> rowControls_;
+};
+
+// The controls that profile and template rows share, and how they show the
+// row's view (a ProfileRowView or a TemplateRowView).
+struct VersionedRowControls {
+  QLabel* nameLabel;
+  QLabel* versionLabel;
+  DDynamicButton* installButton;
+  DDynamicButton* uninstallButton;
+
+  template <typename View>
+  void show(const View& view) const {
+    installButton->setText(QString::fromStdString(view.installCaption));
+    installButton->setEnabled(view.installEnabled);
+    uninstallButton->setEnabled(view.uninstallEnabled);
+    nameLabel->setText(QString::fromStdString(view.nameLabel));
+    versionLabel->setText(QString::fromStdString(view.versionLabel));
+  }
 };
 
 // The not-available dialog: the catalog's "Error: Unable to get the list..."

@@ -14,20 +14,15 @@ class DTabProfiles2D : public DCatalogTabPage {
   static constexpr int kTemplateId = 156;
   DTabProfiles2D(AppContext& context, QWidget* parent, CatalogActionGate* gate);
 
-  void buildRows() override;
   void updateRowStates() override;
-  int rowCount() const override { return model_.rowCount(); }
-  const ProfilesTab& model() const { return model_; }
 
  protected:
-  void runRowAction(int rowIndex, int actionCode) override;
+  ProfilesTab& model() override { return model_; }
+  const ProfilesTab& model() const override { return model_; }
+  void makeRows() override;
 
  private:
-  struct Row {
-    QLabel* nameLabel;
-    QLabel* versionLabel;
-    DDynamicButton* installButton;
-    DDynamicButton* uninstallButton;
+  struct Row : VersionedRowControls {
     DDynamicButton* runButton;
   };
   ProfilesTab model_;

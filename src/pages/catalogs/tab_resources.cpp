@@ -42,14 +42,11 @@ DTabResources::DTabResources(AppContext& context, QWidget* parent, CatalogAction
   setPalette(colours);
 }
 
-void DTabResources::buildRows() {
-  model_.build(tabCategory);
-  startRows();
+void DTabResources::makeRows() {
   left_.clear();
   right_.clear();
   buildColumn(model_.left(), 10, 28, kFirstLeftLinkId, left_);
   buildColumn(model_.right(), 243, 261, kFirstRightLinkId, right_);
-  finishRows();
 }
 
 void DTabResources::buildColumn(const std::vector<ResourceLink>& links, int bulletLeft, int linkLeft, int firstId,
@@ -68,7 +65,5 @@ void DTabResources::buildColumn(const std::vector<ResourceLink>& links, int bull
     column.push_back(control);
   }
 }
-
-void DTabResources::runRowAction(int rowIndex, int actionCode) { model_.rowAction(rowIndex, actionCode); }
 
 }  // namespace lv

@@ -19,14 +19,13 @@ class DTabResources : public DCatalogTabPage {
   static constexpr int kTemplateId = 160;
   DTabResources(AppContext& context, QWidget* parent, CatalogActionGate* gate);
 
-  void buildRows() override;
-  int rowCount() const override { return model_.rowCount(); }
-  const ResourcesTab& model() const { return model_; }
   const std::vector<DDynamicHyperlink*>& leftLinks() const { return left_; }
   const std::vector<DDynamicHyperlink*>& rightLinks() const { return right_; }
 
  protected:
-  void runRowAction(int rowIndex, int actionCode) override;
+  ResourcesTab& model() override { return model_; }
+  const ResourcesTab& model() const override { return model_; }
+  void makeRows() override;
 
  private:
   void buildColumn(const std::vector<ResourceLink>& links, int bulletLeft, int linkLeft, int firstId,

@@ -1,7 +1,5 @@
 #include "pages/catalogs/tab_templates.h"
 
-#include <QLabel>
-
 #include "catalogs/profile_rows.h"
 
 namespace lv {
@@ -9,15 +7,13 @@ namespace lv {
 DTabTemplates::DTabTemplates(AppContext& context, QWidget* parent, CatalogActionGate* gate)
     : DCatalogTabPage(kTemplateId, parent, gate), model_(context) {}
 
-void DTabTemplates::buildRows() {
-  model_.build(tabCategory);
-  startRows();
+void DTabTemplates::makeRows() {
   rows_.clear();
   for (int k = 0; k < model_.rowCount(); ++k) {
     const int y = kRowTop + kRowPitch * k;
     // Three ids per row, as the profiles' rows, although a row has two buttons.
     const int id = kFirstRowButtonId + 3 * k;
-    Row row;
+    VersionedRowControls row;
     row.nameLabel =
         makeLabel(QString::fromStdString(model_.rows[static_cast<size_t>(k)].name), winRect(15, y + 5, 285, y + 30));
     row.installButton = makeButton(kCaptionInstall, winRect(290, y, 340, y + 25), id, k, kRowActionInstall);
@@ -25,25 +21,10 @@ void DTabTemplates::buildRows() {
     row.uninstallButton = makeButton(kCaptionUninstall, winRect(420, y, 470, y + 25), id + 1, k, kRowActionUninstall);
     rows_.push_back(row);
   }
-  updateRowStates();
-  finishRows();
 }
 
 void DTabTemplates::updateRowStates() {
-  for (size_t k = 0; k < rows_.size(); ++k) {
-    const TemplateRowView view = model_.view(static_cast<int>(k));
-    const Row& row = rows_[k];
-    row.installButton->setText(QString::fromStdString(view.installCaption));
-    row.installButton->setEnabled(view.installEnabled);
-    row.uninstallButton->setEnabled(view.uninstallEnabled);
-    row.nameLabel->setText(QString::fromStdString(view.nameLabel));
-    row.versionLabel->setText(QString::fromStdString(view.versionLabel));
-  }
-}
-
-void DTabTemplates::runRowAction(int rowIndex, int actionCode) {
-  model_.rowAction(rowIndex, actionCode);
-  updateRowStates();
+  for (size_t k = 0; k < rows_.size(); ++k) rows_[k].show(model_.view(static_cast<int>(k)));
 }
 
 }  // namespace lv

@@ -15,23 +15,16 @@ class DTabTemplates : public DCatalogTabPage {
   static constexpr int kTemplateId = 176;
   DTabTemplates(AppContext& context, QWidget* parent, CatalogActionGate* gate);
 
-  void buildRows() override;
   void updateRowStates() override;
-  int rowCount() const override { return model_.rowCount(); }
-  const TemplatesTab& model() const { return model_; }
 
  protected:
-  void runRowAction(int rowIndex, int actionCode) override;
+  TemplatesTab& model() override { return model_; }
+  const TemplatesTab& model() const override { return model_; }
+  void makeRows() override;
 
  private:
-  struct Row {
-    QLabel* nameLabel;
-    QLabel* versionLabel;
-    DDynamicButton* installButton;
-    DDynamicButton* uninstallButton;
-  };
   TemplatesTab model_;
-  std::vector<Row> rows_;
+  std::vector<VersionedRowControls> rows_;
 };
 
 }  // namespace lv

@@ -15,9 +15,7 @@ constexpr const char* kNotInstalled = "Not Installed";
 DTabTutorials::DTabTutorials(AppContext& context, QWidget* parent, CatalogActionGate* gate)
     : DCatalogTabPage(kTemplateId, parent, gate), model_(context) {}
 
-void DTabTutorials::buildRows() {
-  model_.build(tabCategory);
-  startRows();
+void DTabTutorials::makeRows() {
   rows_.clear();
   // Controls are made in this order, which is also the focus order.
   for (int k = 0; k < model_.rowCount(); ++k) {
@@ -33,8 +31,6 @@ void DTabTutorials::buildRows() {
     row.runButton = makeButton(kCaptionRun, winRect(440, y, 485, y + 25), id + 2, k, kRowActionRun);
     rows_.push_back(row);
   }
-  updateRowStates();
-  finishRows();
 }
 
 void DTabTutorials::updateRowStates() {
@@ -49,11 +45,6 @@ void DTabTutorials::updateRowStates() {
     row.runButton->setEnabled(view.runEnabled);
     row.pdfButton->setEnabled(view.pdfEnabled);
   }
-}
-
-void DTabTutorials::runRowAction(int rowIndex, int actionCode) {
-  model_.rowAction(rowIndex, actionCode);
-  updateRowStates();
 }
 
 }  // namespace lv

@@ -14,14 +14,13 @@ class DTabTutorials : public DCatalogTabPage {
   static constexpr int kTemplateId = 166;
   DTabTutorials(AppContext& context, QWidget* parent, CatalogActionGate* gate);
 
-  void buildRows() override;
   // Detects every row again and shows it.
   void updateRowStates() override;
-  int rowCount() const override { return model_.rowCount(); }
-  const TutorialsTab& model() const { return model_; }
 
  protected:
-  void runRowAction(int rowIndex, int actionCode) override;
+  TutorialsTab& model() override { return model_; }
+  const TutorialsTab& model() const override { return model_; }
+  void makeRows() override;
 
  private:
   struct Row {
