@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "cli/catalog_command.h"
 #include "cli/component_commands.h"
 #include "cli/console_user_interface.h"
 #include "cli/download_command.h"
@@ -28,6 +29,10 @@ const std::vector<Command>& allCommands() {
        "copies the user data of an older version (default the newest) into this version's folder; "
        "Ctrl+C aborts, the files copied so far stay",
        &runImport},
+      {"catalog", kCatalogUsage,
+       "lists the demo profiles, tutorials, templates or resources with their state; downloads, installs, "
+       "upgrades, runs, opens and removes them by name",
+       &runCatalog},
   };
   return commands;
 }

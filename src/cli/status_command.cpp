@@ -6,35 +6,10 @@
 #include "components/wizard_pages.h"
 #include "components/batch_operations.h"
 #include "actions/machine_component_actions.h"
+#include "cli/json_text.h"
 #include "platform/log.h"
 
 namespace lv::cli {
-
-namespace {
-
-std::string jsonString(const std::string& s) {
-  std::string out = "\"";
-  for (unsigned char c : s) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          out += buf;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  return out + "\"";
-}
-
-}  // namespace
 
 ExitStatus runStatus(AppContext& context, const CommandLine& commandLine) {
   bool json = false;

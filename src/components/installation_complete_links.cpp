@@ -47,6 +47,7 @@ void readProductFolders(const platform::Machine& machine, ProductFolders& folder
 int openCompleteLink(const platform::Machine& machine, const CompleteLink& link, const ProductFolders& folders) {
   const std::string& folder = link.folder == software ? folders.software : folders.runtime;
   if (folder.empty()) return win::SE_ERR_FNF;
+  if (link.controlId == kMainApplicationLinkId) return main_application::start(machine, folder);
   return platform::shellExecute(machine, "open", format(link.fileFormat, folder), "",
                                 format(link.workingFormat, folder), win::SW_SHOW);
 }
