@@ -17,6 +17,8 @@ namespace {
 constexpr int kFrame = 2;
 // The height of a tab row the templates were drawn with.
 constexpr int kTemplateTabHeight = 21;
+// A tab's text is copied into a buffer of this many bytes.
+constexpr std::size_t kTabTextBuffer = 256;
 // An empty tab text would give a tab too narrow to see.
 constexpr const char* kBlankTab = " ";
 
@@ -44,7 +46,8 @@ int DCatalogTabCtrl::setTabs(const std::vector<std::string>& names, const std::s
       bar_->insertTab(0, kBlankTab);
     } else {
       // Inserted from the last to the first, each at the front: list order.
-      for (auto it = names.rbegin(); it != names.rend(); ++it) bar_->insertTab(0, QString::fromStdString(*it));
+      for (auto it = names.rbegin(); it != names.rend(); ++it)
+        bar_->insertTab(0, QString::fromStdString(it->substr(0, kTabTextBuffer - 1)));
     }
     bar_->setGeometry(0, 0, width(), bar_->sizeHint().height());
     const int barHeight = bar_->height();
