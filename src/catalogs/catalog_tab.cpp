@@ -24,6 +24,19 @@ int CatalogTab::rowAction(int row, int action) {
 
 void CatalogTab::showParseMessage() const { context_.messageBox(format(kParseFormat, info().itemWord), win::MB_OK); }
 
+std::vector<CatalogEntry> CatalogTab::lineListEntries(int maxRows) const {
+  CatalogList list(machineFiles(context_));
+  list.load(catalogListPath(context_, kind_));
+  const int cap = rowCap(maxRows);
+  std::vector<CatalogEntry> selected;
+  for (CatalogEntry& e : list.entries) {
+    if (!equalsIgnoreCase(e.section, tabCategory)) continue;
+    if (cap > 0 && static_cast<int>(selected.size()) >= cap) break;
+    selected.push_back(std::move(e));
+  }
+  return selected;
+}
+
 bool CatalogTab::extract(const std::string& archive, const std::string& folder, const char* failureMessage) const {
   std::string reason;
   if (CUnzipper::extractArchive(context_.files(), archive, folder, &reason)) return true;

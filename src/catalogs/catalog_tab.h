@@ -8,8 +8,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "catalogs/catalog_kind.h"
+#include "catalogs/catalog_list.h"
 #include "catalogs/catalog_source.h"
 #include "core/app_context.h"
 
@@ -24,6 +26,7 @@ struct CatalogItemState {
   // Installed as the list names it: nothing for install to do.
   bool current = false;
   std::string state;             // "Installed", "Not Installed", "Upgrade", "Older Installed", "Newer Installed"
+  std::string url;               // the item's URL as the list gives it
 };
 
 class CatalogTab {
@@ -66,6 +69,9 @@ class CatalogTab {
   void showParseMessage() const;
   // The row cap of build's `maxRows`: 0 for none.
   int rowCap(int maxRows) const { return maxRows < 0 ? info().maxRows : maxRows; }
+  // The cached line list's entries of tabCategory (sections equal ignoring
+  // case), in file order, at most the cap of `maxRows`.
+  std::vector<CatalogEntry> lineListEntries(int maxRows) const;
   // Unpacks `archive` into `folder`; on failure tells why when the unpacker
   // can, then `failureMessage`.
   bool extract(const std::string& archive, const std::string& folder, const char* failureMessage) const;

@@ -1,6 +1,5 @@
 #include "catalogs/profile_rows.h"
 
-#include "catalogs/catalog_list.h"
 #include "components/main_application.h"
 #include "platform/ini_file.h"
 #include "platform/text.h"
@@ -60,13 +59,8 @@ ProfilesTab::ProfilesTab(AppContext& context) : CatalogTab(context, CatalogKind:
 void ProfilesTab::build(std::string_view category, int maxRows) {
   tabCategory = std::string(category);
   readCatalogFolders(context_, folders);
-  CatalogList list(context_.files());
-  list.load(catalogListPath(context_, kind_));
   rows.clear();
-  const int cap = rowCap(maxRows);
-  for (const CatalogEntry& e : list.entries) {
-    if (!equalsIgnoreCase(e.section, tabCategory)) continue;
-    if (cap > 0 && rowCount() >= cap) break;
+  for (const CatalogEntry& e : lineListEntries(maxRows)) {
     ProfileRow row{e.name, e.className.empty() ? e.name : e.className, e.url, {}, e.versionLabel, false};
     detectProfile(context_, row, folders.profilesFolder);
     rows.push_back(std::move(row));
@@ -77,7 +71,7 @@ std::string ProfilesTab::displayName(int row) const { return rows.at(static_cast
 
 CatalogItemState ProfilesTab::itemState(int row) const {
   const ProfileRow& r = rows.at(static_cast<size_t>(row));
-  CatalogItemState state{r.name, r.serverVersion, r.installedVersion, r.installed, false, "Not Installed"};
+  CatalogItemState state{r.name, r.serverVersion, r.installedVersion, r.installed, false, "Not Installed", r.url};
   if (r.installed) {
     state.current = r.installedVersion == r.serverVersion;
     state.state = state.current ? "Installed" : "Upgrade";

@@ -62,7 +62,7 @@ std::string ResourcesTab::displayName(int row) const { return links.at(static_ca
 
 CatalogItemState ResourcesTab::itemState(int row) const {
   const ResourceLink& link = links.at(static_cast<size_t>(row));
-  return {link.name, {}, {}, false, false, isPdfTarget(link.url) ? "Document" : "Link"};
+  return {link.name, {}, {}, false, false, isPdfTarget(link.url) ? "Document" : "Link", link.url};
 }
 
 std::vector<ResourceLink> ResourcesTab::left() const {

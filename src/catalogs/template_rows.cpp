@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "catalogs/catalog_list.h"
 #include "catalogs/profile_rows.h"
 #include "platform/text.h"
 #include "platform/win_types.h"
@@ -112,13 +111,8 @@ TemplatesTab::TemplatesTab(AppContext& context) : CatalogTab(context, CatalogKin
 void TemplatesTab::build(std::string_view category, int maxRows) {
   tabCategory = std::string(category);
   readContentRoots(context_, folders);
-  CatalogList list(context_.files());
-  list.load(catalogListPath(context_, kind_));
   rows.clear();
-  const int cap = rowCap(maxRows);
-  for (const CatalogEntry& e : list.entries) {
-    if (!equalsIgnoreCase(e.section, tabCategory)) continue;
-    if (cap > 0 && rowCount() >= cap) break;
+  for (const CatalogEntry& e : lineListEntries(maxRows)) {
     TemplateRow row{e.name, e.className.empty() ? e.name : e.className, e.url, {}, e.versionLabel, 0};
     detectTemplate(context_, row, folders.templatesFolder);
     rows.push_back(std::move(row));
@@ -129,8 +123,8 @@ std::string TemplatesTab::displayName(int row) const { return rows.at(static_cas
 
 CatalogItemState TemplatesTab::itemState(int row) const {
   const TemplateRow& r = rows.at(static_cast<size_t>(row));
-  CatalogItemState state{r.name, r.serverVersion, r.installedVersion, !r.installedVersion.empty(), false,
-                         "Not Installed"};
+  CatalogItemState state{r.name,  r.serverVersion, r.installedVersion, !r.installedVersion.empty(), false,
+                         "Not Installed", r.url};
   if (state.installed) {
     state.current = r.versionState != 1;
     state.state = r.versionState == 1 ? "Older Installed" : r.versionState == 2 ? "Newer Installed" : "Installed";

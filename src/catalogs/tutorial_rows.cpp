@@ -77,7 +77,7 @@ std::string TutorialsTab::displayName(int row) const { return rows.at(static_cas
 
 CatalogItemState TutorialsTab::itemState(int row) const {
   const TutorialRow& r = rows.at(static_cast<size_t>(row));
-  return {r.caption, {}, {}, r.installed, r.installed, r.installed ? kInstalled : kNotInstalled};
+  return {r.caption, {}, {}, r.installed, r.installed, r.installed ? kInstalled : kNotInstalled, r.url};
 }
 
 void TutorialsTab::detectAll() {

@@ -112,7 +112,8 @@ ExitStatus listCatalog(Catalog& catalog, bool json) {
              ", \"serverVersion\": " + jsonString(s.serverVersion) +
              ", \"installedVersion\": " + jsonString(s.installedVersion) +
              ", \"installed\": " + (s.installed ? "true" : "false") +
-             ", \"current\": " + (s.current ? "true" : "false") + ", \"state\": " + jsonString(s.state) + "}";
+             ", \"current\": " + (s.current ? "true" : "false") + ", \"state\": " + jsonString(s.state) +
+             ", \"url\": " + jsonString(s.url) + "}";
     }
     out += "]}";
   }

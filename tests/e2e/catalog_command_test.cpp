@@ -87,6 +87,10 @@ TEST(CatalogCommandEndToEnd, DemoProfiles) {
   EXPECT_NE(listed.out.find("{\"name\": \"2D\", \"items\": ["), std::string::npos) << listed.out;
   // The command reaches the items beyond the nine a tab shows.
   EXPECT_NE(listed.out.find("\"name\": \"Surface Defects\""), std::string::npos);
+  EXPECT_NE(listed.out.find("\"url\": \"" + world.served.service.mainUrl() + download_server::kRepositoryPath +
+                            "Demo_BlobAnalysis_1.0.zip\""),
+            std::string::npos)
+      << listed.out;
 
   auto installed = world.run({"catalog", "install", "profiles", "blob analysis", "Edge Detection"});
   ASSERT_EQ(installed.status, 0) << installed.out << installed.err;

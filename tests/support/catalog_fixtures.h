@@ -4,8 +4,6 @@
 // the vendor's repository, and the main application stub as the runtime's
 // Lumivant.exe.
 #include <filesystem>
-#include <map>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -26,15 +24,7 @@ inline constexpr const char* kCatalogRuntimeFolder = "C:\\Runtime\\";
 class CatalogWorld {
  public:
   CatalogWorld() {
-    server.routes().Get(R"(/.*)", [this](const httplib::Request& request, httplib::Response& response) {
-      std::lock_guard lock(mutex_);
-      const auto found = files_.find(request.path);
-      if (found == files_.end()) {
-        response.status = 404;
-        return;
-      }
-      response.set_content(found->second, "application/octet-stream");
-    });
+    files_.attach(server);
     server.start();
     w.context.servers = {server.url(""), server.url("")};
     readCatalogFolders(w.context, folders);
@@ -42,14 +32,8 @@ class CatalogWorld {
 
   // The URL of a file in the repository folder.
   std::string url(const std::string& name) const { return server.url(repositoryPath(name)); }
-  void put(const std::string& name, std::string bytes) {
-    std::lock_guard lock(mutex_);
-    files_[repositoryPath(name)] = std::move(bytes);
-  }
-  void remove(const std::string& name) {
-    std::lock_guard lock(mutex_);
-    files_.erase(repositoryPath(name));
-  }
+  void put(const std::string& name, std::string bytes) { files_.put(repositoryPath(name), std::move(bytes)); }
+  void remove(const std::string& name) { files_.remove(repositoryPath(name)); }
   void putList(CatalogKind kind, std::string text) { put(catalogInfo(kind).listFile, std::move(text)); }
   // A zip of the given entries ('/' separated) with small texts.
   void putZip(const std::string& name, const std::vector<ZipItem>& items) {
@@ -93,13 +77,17 @@ class CatalogWorld {
   std::vector<std::string> messages() const { return w.ui.texts(); }
 
   TestWorld w;
+
+ private:
+  // Before the server, which serves them until it is gone.
+  ServedFiles files_;
+
+ public:
   TestHttpServer server;
   CatalogFolders folders;
 
  private:
   static std::string repositoryPath(const std::string& name) { return download_server::kRepositoryPath + name; }
-  std::mutex mutex_;
-  std::map<std::string, std::string> files_;
   int zips_ = 0;
 };
 

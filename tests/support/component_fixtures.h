@@ -130,25 +130,14 @@ inline std::string zipOf(const TempDir& scratch, const std::vector<std::string>&
 struct ComponentWorld : PackageWorld {
  private:
   // Before the server, which serves them until it is gone.
-  std::mutex filesMutex_;
-  std::map<std::string, std::string> files_;
+  ServedFiles files_;
   std::vector<RowSinks> sinks_;
 
  public:
   TestHttpServer server;
 
   ComponentWorld() {
-    // One handler for every path: the file names hold characters that a
-    // route pattern would read as its own.
-    server.routes().Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
-      std::lock_guard lock(filesMutex_);
-      auto found = files_.find(request.path);
-      if (found == files_.end()) {
-        response.status = 404;
-        return;
-      }
-      response.set_content(found->second, "application/octet-stream");
-    });
+    files_.attach(server);
     server.start();
     w.context.servers = {server.url(""), server.url("")};
   }
@@ -175,18 +164,11 @@ struct ComponentWorld : PackageWorld {
   // Serves `bytes` as the file of that component's row.
   void serveComponent(const std::string& name, std::string bytes) {
     const ComponentRow& r = row(name);
-    std::lock_guard lock(filesMutex_);
-    files_[std::string(r.serverPath) + r.fileName] = std::move(bytes);
+    files_.put(std::string(r.serverPath) + r.fileName, std::move(bytes));
   }
   // Serves `bytes` at a path of the server ("/SHA256SUMS").
-  void serveFile(const std::string& path, std::string bytes) {
-    std::lock_guard lock(filesMutex_);
-    files_[path] = std::move(bytes);
-  }
-  void stopServing(const std::string& path) {
-    std::lock_guard lock(filesMutex_);
-    files_.erase(path);
-  }
+  void serveFile(const std::string& path, std::string bytes) { files_.put(path, std::move(bytes)); }
+  void stopServing(const std::string& path) { files_.remove(path); }
   void servePackage(const std::string& name, const std::string& manifest,
                     const std::map<std::string, std::string>& payload = {}) {
     serveComponent(name, packageBytes(w.dir, manifest, payload));

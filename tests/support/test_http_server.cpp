@@ -47,6 +47,28 @@ std::string TestHttpServer::url(const std::string& path) const {
   return "http://127.0.0.1:" + std::to_string(port_) + path;
 }
 
+void ServedFiles::attach(TestHttpServer& server) {
+  server.routes().Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+    std::lock_guard lock(mutex_);
+    const auto found = files_.find(request.path);
+    if (found == files_.end()) {
+      response.status = 404;
+      return;
+    }
+    response.set_content(found->second, "application/octet-stream");
+  });
+}
+
+void ServedFiles::put(const std::string& path, std::string bytes) {
+  std::lock_guard lock(mutex_);
+  files_[path] = std::move(bytes);
+}
+
+void ServedFiles::remove(const std::string& path) {
+  std::lock_guard lock(mutex_);
+  files_.erase(path);
+}
+
 void TestHttpServer::serve(const std::string& path, std::string body) {
   server_.Get(path, [body = std::move(body)](const httplib::Request&, httplib::Response& res) {
     res.set_content(body, "application/octet-stream");

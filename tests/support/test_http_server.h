@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -75,6 +76,21 @@ class TestHttpServer {
   std::vector<Seen> requests_;
   std::size_t listRequests_ = 0;
   std::atomic<std::size_t> pacedSent_{0};
+};
+
+// Files served at their decoded paths by one handler for every path (file
+// names may hold characters a route pattern would read as its own); any
+// other path is 404. Declare it before its server, so that it outlives it.
+class ServedFiles {
+ public:
+  // Registers the handler; before server.start().
+  void attach(TestHttpServer& server);
+  void put(const std::string& path, std::string bytes);
+  void remove(const std::string& path);
+
+ private:
+  std::mutex mutex_;
+  std::map<std::string, std::string> files_;
 };
 
 // A port on 127.0.0.1 that nothing listens on.

@@ -217,3 +217,37 @@ TEST(CatalogSource, CollectCatalogDownloads) {
   EXPECT_FALSE(table.record(1).forceReload);
   EXPECT_EQ(table.record(1).category, "Demo Profiles");
 }
+
+TEST(CatalogSource, CreateFolderPathMakesEveryLevel) {
+  test::TestWorld w;
+  const std::string root = w.appDir.string();
+  const struct {
+    std::string path;
+    std::string exists;
+  } cases[] = {
+      {root + "\\a\\b/c\\", "a/b/c"},
+      {root + "/d/e\\f", "d/e/f"},
+      {root + "\\a\\b", "a/b"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(createFolderPath(w.context.files(), c.path)) << c.path;
+    EXPECT_TRUE(fs::is_directory(w.appDir / c.exists)) << c.path;
+  }
+}
+
+TEST(CatalogSource, IniListReadsEachSectionOnceAndCutsItsNamesAt8KiB) {
+  test::TestWorld w;
+  std::string text;
+  // 800 names of 10 characters: 744 fit the buffer, the 745th is cut to 6.
+  for (int i = 0; i < 800; ++i) text += format("[S%04d Docs]\nName=N%d\n", i, i);
+  text += "[S0001 Docs]\nName=second of that name\n";
+  const std::string path = (w.appDir / "list.ini").string();
+  test::writeFile(path, text);
+  const IniList list(w.context, path);
+  ASSERT_EQ(list.sectionNames().size(), 745u);
+  EXPECT_EQ(list.sectionNames()[744], "S0744 ");
+  EXPECT_EQ(list.value(744, "Name"), "");
+  EXPECT_EQ(list.value(1, "Name"), "N1");
+  EXPECT_EQ(list.value(743, "name"), "N743");
+  EXPECT_EQ(list.value(800, "Name"), "");
+}
