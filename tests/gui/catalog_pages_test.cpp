@@ -34,7 +34,7 @@
 #include "platform/text.h"
 #include "page_checks.h"
 #include "support/program_fixtures.h"
-#include "support/test_http_server.h"
+#include "support/catalog_fixtures.h"
 #include "support/test_support.h"
 #include "support/test_zip_builder.h"
 
@@ -54,44 +54,14 @@ class ActingUserInterface : public ScriptedUserInterface {
   }
 };
 
-// A machine, an application folder that can be written, and a server for
-// the catalog lists and their items. Lists served with `serve` are kept in
-// `bodies` so that a test can take them away (the server then answers 404).
-struct CatalogWorld {
-  test::TempDir dir;
-  fs::path machineDir = dir.path() / "machine";
-  fs::path appDir = dir.path() / "app";
-  std::shared_ptr<platform::Machine> machine = platform::Machine::open(machineDir);
-  ActingUserInterface ui;
-  AppContext context{machine, &ui};
-  test::TestHttpServer server;
-  std::shared_ptr<std::map<std::string, std::string>> bodies = std::make_shared<std::map<std::string, std::string>>();
+// The catalog world whose pages talk to the user through an interface that
+// can act during a progress dialog.
+struct PagesWorld : test::CatalogWorld {
+  std::shared_ptr<ActingUserInterface> acting = std::make_shared<ActingUserInterface>();
+  AppContext context = w.context.withUserInterface(acting);
+  ActingUserInterface& ui = *acting;
+  const fs::path appDir = w.appDir;
 
-  CatalogWorld() {
-    fs::create_directories(appDir);
-    context.appPath = appDir.string();
-    context.exePath = (appDir / "installer.exe").string();
-    context.canWriteAppFolder = true;
-    server.routes().Get(R"(/.*)", [bodies = bodies](const httplib::Request& request, httplib::Response& response) {
-      const auto found = bodies->find(request.path);
-      if (found == bodies->end()) {
-        response.status = 404;
-        return;
-      }
-      response.set_content(found->second, "application/octet-stream");
-    });
-    server.start();
-    context.servers.main = server.url("");
-  }
-  void serve(const std::string& file, std::string body) {
-    (*bodies)[std::string(download_server::kRepositoryPath) + file] = std::move(body);
-  }
-  void stopServing(const std::string& file) { bodies->erase(std::string(download_server::kRepositoryPath) + file); }
-  std::string itemUrl(const std::string& file) const {
-    return server.url(std::string(download_server::kRepositoryPath) + file);
-  }
-  fs::path host(const std::string& path) const { return machine->hostPath(path); }
-  std::string documents() const { return "C:\\Users\\" + machine->userName() + "\\Documents\\Lumivant 9.3"; }
   std::vector<std::string> boxes() const {
     std::vector<std::string> texts;
     for (const auto& a : ui.asked())
@@ -121,7 +91,7 @@ std::string lineList(const std::vector<LineItem>& items) {
 }
 
 template <typename Page>
-std::unique_ptr<Page> openPage(CatalogWorld& w) {
+std::unique_ptr<Page> openPage(PagesWorld& w) {
   auto page = std::make_unique<Page>(w.context);
   page->OnInitDialog();
   page->OnSetActive();
@@ -158,8 +128,8 @@ std::vector<std::string> labelTexts(const QWidget& tabPage) {
 }  // namespace
 
 TEST(CatalogPages, TabsFromTheServedListInOrderOfFirstSection) {
-  CatalogWorld w;
-  w.serve("526demo.txt", lineList({{"2D", "Blobs"}, {"3D", "Cloud"}, {"2d", "Edges"}}));
+  PagesWorld w;
+  w.put("526demo.txt", lineList({{"2D", "Blobs"}, {"3D", "Cloud"}, {"2d", "Edges"}}));
   auto page = openPage<lvDInstallDemoProfiles>(w);
   DCatalogTabCtrl* tabs = page->tabCtrl();
   ASSERT_NE(tabs, nullptr);
@@ -192,16 +162,16 @@ TEST(CatalogPages, RowsStopAtEachCatalogsCapWithTheLastRowsIds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(catalogInfo(c.kind).pageName);
-    CatalogWorld w;
+    PagesWorld w;
     std::vector<LineItem> items;
     std::string ini;
     for (int i = 0; i < c.items; ++i) {
       const std::string name = format("Item%02d", i);
-      items.push_back({"2D", name, "1.0.0.0", w.itemUrl(name + ".zip")});
+      items.push_back({"2D", name, "1.0.0.0", w.url(name + ".zip")});
       ini += format("[T%02d Basics]\nCaption=%s\nURL=%s\nProfileName=P%02d\nProfileZIP=p.zip\nPDFName=t.pdf\n", i,
-                    name, w.itemUrl(name + ".zip"), i);
+                    name, w.url(name + ".zip"), i);
     }
-    w.serve(catalogInfo(c.kind).listFile, c.kind == CatalogKind::Tutorials ? ini : lineList(items));
+    w.put(catalogInfo(c.kind).listFile, c.kind == CatalogKind::Tutorials ? ini : lineList(items));
     std::unique_ptr<lvDCatalogPage> page;
     if (c.kind == CatalogKind::DemoProfiles) page = openPage<lvDInstallDemoProfiles>(w);
     if (c.kind == CatalogKind::Templates) page = openPage<lvDInstallTemplates>(w);
@@ -225,13 +195,13 @@ TEST(CatalogPages, RowsStopAtEachCatalogsCapWithTheLastRowsIds) {
 }
 
 TEST(CatalogPages, FailedRefreshKeepsTabsAndSelectionAndFallsBackOnce) {
-  CatalogWorld w;
-  w.serve("526demo.txt", lineList({{"2D", "Blobs"}, {"3D", "Cloud"}}));
+  PagesWorld w;
+  w.put("526demo.txt", lineList({{"2D", "Blobs"}, {"3D", "Cloud"}}));
   auto page = openPage<lvDInstallDemoProfiles>(w);
   page->tabCtrl()->tabBar()->setCurrentIndex(1);
   ASSERT_EQ(page->tabCtrl()->currentTabName(), "3D");
 
-  w.stopServing("526demo.txt");
+  w.remove("526demo.txt");
   w.ui.clear();
   QPushButton* refresh = control<QPushButton>(*page, 1097);
   ASSERT_NE(refresh, nullptr);
@@ -246,10 +216,10 @@ TEST(CatalogPages, FailedRefreshKeepsTabsAndSelectionAndFallsBackOnce) {
 
   // A list that changed on the server: the selection follows the name, and
   // the first tab is taken when the name is gone.
-  w.serve("526demo.txt", lineList({{"New", "Fresh"}, {"3D", "Cloud"}}));
+  w.put("526demo.txt", lineList({{"New", "Fresh"}, {"3D", "Cloud"}}));
   QTest::mouseClick(refresh, Qt::LeftButton);
   EXPECT_EQ(page->tabCtrl()->currentTabName(), "3D");
-  w.serve("526demo.txt", lineList({{"Other", "Fresh"}, {"New", "Cloud"}}));
+  w.put("526demo.txt", lineList({{"Other", "Fresh"}, {"New", "Cloud"}}));
   QTest::mouseClick(refresh, Qt::LeftButton);
   EXPECT_EQ(page->tabCtrl()->currentTabName(), "Other");
 }
@@ -272,8 +242,8 @@ TEST(CatalogPages, NoListOrAnEmptyOneShowsTheNotAvailableText) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    CatalogWorld w;
-    if (c.list) w.serve(catalogInfo(c.kind).listFile, *c.list);
+    PagesWorld w;
+    if (c.list) w.put(catalogInfo(c.kind).listFile, *c.list);
     std::unique_ptr<lvDCatalogPage> page;
     if (c.kind == CatalogKind::DemoProfiles) page = openPage<lvDInstallDemoProfiles>(w);
     if (c.kind == CatalogKind::Templates) page = openPage<lvDInstallTemplates>(w);
@@ -293,14 +263,14 @@ TEST(CatalogPages, NoListOrAnEmptyOneShowsTheNotAvailableText) {
 }
 
 TEST(CatalogPages, ResourcesShowTwoColumnsOfLinksInTheLinkColour) {
-  CatalogWorld w;
+  PagesWorld w;
   std::string ini;
   // Seven of twelve sections of one tab go right; fifteen of another go left.
   for (int i = 0; i < 12; ++i)
     ini += format("[R%02d Manuals]\nName=Manual %d\nURL=http://127.0.0.1:1/m%d\n%s\n", i, i, i,
                   i % 3 == 0 || i == 11 ? "" : i % 3 == 1 ? "Column=2" : "column=2");
   for (int i = 0; i < 15; ++i) ini += format("[V%02d Videos]\nName=Video %d\nURL=http://127.0.0.1:1/v%d\n", i, i, i);
-  w.serve("526resorces.ini.txt", ini);
+  w.put("526resorces.ini.txt", ini);
   auto page = openPage<lvDInstallLumivantResourcesDynamic>(w);
   DCatalogTabCtrl* tabs = page->tabCtrl();
   EXPECT_EQ(tabs->objectName(), "1137");
@@ -339,10 +309,10 @@ TEST(CatalogPages, ActivationFollowsTheFolderAndEachPagesOrder) {
   // is not fetched again; the resources page reads what is cached.
   for (bool writable : {true, false}) {
     SCOPED_TRACE(writable);
-    CatalogWorld w;
+    PagesWorld w;
     w.context.canWriteAppFolder = writable;
     test::writeFile(w.appDir / "_LumivantInstallData" / "DemoProfiles" / "526demo.txt", lineList({{"Cached", "A"}}));
-    w.serve("526demo.txt", lineList({{"Served", "A"}}));
+    w.put("526demo.txt", lineList({{"Served", "A"}}));
     auto page = openPage<lvDInstallDemoProfiles>(w);
     EXPECT_EQ(control<QPushButton>(*page, 1097)->isVisibleTo(page.get()), writable);
     EXPECT_EQ(page->tabCtrl()->currentTabName(), writable ? "Served" : "Cached");
@@ -350,21 +320,18 @@ TEST(CatalogPages, ActivationFollowsTheFolderAndEachPagesOrder) {
               "Please click on the 'Next' button to install the Lumivant templates.\nOr click on the 'Finish' "
               "button to complete the installation.");
   }
-  CatalogWorld w;
+  PagesWorld w;
   test::writeFile(w.appDir / "_LumivantInstallData" / "Resources" / "526resorces.ini.txt", "[A Cached]\nName=x\n");
-  w.serve("526resorces.ini.txt", "[A Served]\nName=x\n");
+  w.put("526resorces.ini.txt", "[A Served]\nName=x\n");
   auto resources = openPage<lvDInstallLumivantResourcesDynamic>(w);
   EXPECT_EQ(resources->tabCtrl()->currentTabName(), " Cached");
   EXPECT_EQ(w.server.requestCount(), 0u);
 }
 
 TEST(CatalogPages, RowButtonsInstallAndUninstallAProfile) {
-  CatalogWorld w;
-  test::TempDir scratch;
-  test::writeZip(scratch.path() / "Blobs.zip",
-                 {{"Blobs/Lumivant.Lpb", "profile"}, {"Blobs/General.Ini", "[Identification]\nVersionLabel=1.1\n"}});
-  w.serve("Blobs.zip", test::readFile(scratch.path() / "Blobs.zip"));
-  w.serve("526demo.txt", lineList({{"2D", "Blobs", "1.1", w.itemUrl("Blobs.zip")}}));
+  PagesWorld w;
+  w.putZip("Blobs.zip", test::profileEntries("Blobs", "1.1"));
+  w.put("526demo.txt", lineList({{"2D", "Blobs", "1.1", w.url("Blobs.zip")}}));
   auto page = openPage<lvDInstallDemoProfiles>(w);
   DCatalogTabPage* tabPage = page->tabCtrl()->tabPage();
   ASSERT_NE(tabPage, nullptr);
@@ -377,32 +344,30 @@ TEST(CatalogPages, RowButtonsInstallAndUninstallAProfile) {
   EXPECT_FALSE(run->isEnabled());
 
   QTest::mouseClick(install, Qt::LeftButton);
-  EXPECT_TRUE(fs::exists(w.host(w.documents() + "\\Profiles\\Blobs\\Lumivant.Lpb")));
+  EXPECT_TRUE(fs::exists(w.host(w.folders.profilesFolder + "Blobs\\Lumivant.Lpb")));
   EXPECT_FALSE(install->isEnabled());
   EXPECT_TRUE(uninstall->isEnabled());
   EXPECT_TRUE(run->isEnabled());
   EXPECT_EQ(labelTexts(*tabPage), (std::vector<std::string>{"Blobs", "1.1"}));
 
   QTest::mouseClick(uninstall, Qt::LeftButton);
-  EXPECT_FALSE(fs::exists(w.host(w.documents() + "\\Profiles\\Blobs")));
+  EXPECT_FALSE(fs::exists(w.host(w.folders.profilesFolder + "Blobs")));
   EXPECT_TRUE(install->isEnabled());
   EXPECT_FALSE(uninstall->isEnabled());
   EXPECT_TRUE(w.boxes().empty()) << w.boxes().front();
 }
 
 TEST(CatalogPages, RowButtonsRunAndUpgradeAProfileThroughTheMainApplication) {
-  CatalogWorld w;
-  const fs::path started = w.dir.path() / "started.txt";
-  platform::Registry(*w.machine)
+  PagesWorld w;
+  const fs::path started = w.w.dir.path() / "started.txt";
+  platform::Registry(*w.w.machine)
       .setValue(platform::Hive::LocalMachine, "SOFTWARE\\NORVANTA AS\\Lumivant 9.3.0.526 Runtime", "InstallPath",
                 platform::RegistryValue::string("C:\\Runtime\\"));
   test::writeArgumentRecorder(w.host("C:\\Runtime\\Lumivant.exe"), started);
-  test::writeFile(w.host(w.documents() + "\\Profiles\\Blobs\\Lumivant.Lpb"), "profile");
-  test::writeFile(w.host(w.documents() + "\\Profiles\\Blobs\\General.Ini"), "[Identification]\nVersionLabel=1.0\n");
-  test::TempDir scratch;
-  test::writeZip(scratch.path() / "Blobs.zip", {{"Blobs/Lumivant.Lpb", "profile 1.1"}});
-  w.serve("Blobs.zip", test::readFile(scratch.path() / "Blobs.zip"));
-  w.serve("526demo.txt", lineList({{"2D", "Blobs", "1.1", w.itemUrl("Blobs.zip")}}));
+  test::writeFile(w.host(w.folders.profilesFolder + "Blobs\\Lumivant.Lpb"), "profile");
+  test::writeFile(w.host(w.folders.profilesFolder + "Blobs\\General.Ini"), "[Identification]\nVersionLabel=1.0\n");
+  w.putZip("Blobs.zip", {{"Blobs/Lumivant.Lpb", "profile 1.1"}});
+  w.put("526demo.txt", lineList({{"2D", "Blobs", "1.1", w.url("Blobs.zip")}}));
   auto page = openPage<lvDInstallDemoProfiles>(w);
   DCatalogTabPage* tabPage = page->tabCtrl()->tabPage();
   ASSERT_NE(tabPage, nullptr);
@@ -411,7 +376,7 @@ TEST(CatalogPages, RowButtonsRunAndUpgradeAProfileThroughTheMainApplication) {
   EXPECT_EQ(labelTexts(*tabPage), (std::vector<std::string>{"Blobs 1.0", "1.1"}));
 
   QTest::mouseClick(control<DDynamicButton>(*tabPage, 45002), Qt::LeftButton);
-  const std::string profile = w.documents() + "\\Profiles\\Blobs";
+  const std::string profile = w.folders.profilesFolder + "Blobs";
   auto run = test::waitForRecordedStart(started);
   ASSERT_TRUE(run);
   EXPECT_NE(run->arguments.find("[System=" + profile + "]"), std::string::npos) << run->arguments;
@@ -429,17 +394,15 @@ TEST(CatalogPages, RowButtonsRunAndUpgradeAProfileThroughTheMainApplication) {
 }
 
 TEST(CatalogPages, RowButtonsInstallOpenAndRemoveATutorial) {
-  CatalogWorld w;
-  test::TempDir scratch;
-  test::writeZip(scratch.path() / "p.zip", {{"Tut1/Lumivant.Lpb", "profile"}});
-  test::writeZip(scratch.path() / "First.zip",
-                 {{"First.pdf", "%PDF-1.4"}, {"p.zip", test::readFile(scratch.path() / "p.zip")}});
-  w.serve("First.zip", test::readFile(scratch.path() / "First.zip"));
-  w.serve("526tutorials.ini.txt", "[T1 Basics]\nCaption=First\nProfileName=Tut1\nProfileZIP=p.zip\nURL=" +
-                                      w.itemUrl("First.zip") + "\nPDFName=First.pdf\n");
-  const fs::path bin = w.dir.path() / "bin";
+  PagesWorld w;
+  const fs::path profileZip = w.w.dir.path() / "p.zip";
+  ASSERT_TRUE(test::writeZip(profileZip, {{"Tut1/Lumivant.Lpb", "profile"}}));
+  w.putZip("First.zip", {{"First.pdf", "%PDF-1.4"}, {"p.zip", test::readFile(profileZip)}});
+  w.put("526tutorials.ini.txt", "[T1 Basics]\nCaption=First\nProfileName=Tut1\nProfileZIP=p.zip\nURL=" +
+                                      w.url("First.zip") + "\nPDFName=First.pdf\n");
+  const fs::path bin = w.w.dir.path() / "bin";
   fs::create_directories(bin);
-  test::writeArgumentRecorder(bin / platform::kDocumentOpener, w.dir.path() / "opened.txt");
+  test::writeArgumentRecorder(bin / platform::kDocumentOpener, w.w.dir.path() / "opened.txt");
   test::EnvironmentOverride path("PATH", bin.string());
   auto page = openPage<lvDInstallTutorials>(w);
   DCatalogTabPage* tabPage = page->tabCtrl()->tabPage();
@@ -454,29 +417,27 @@ TEST(CatalogPages, RowButtonsInstallOpenAndRemoveATutorial) {
   EXPECT_EQ(labelTexts(*tabPage), (std::vector<std::string>{"First", "Not Installed"}));
 
   QTest::mouseClick(control<DDynamicButton>(*tabPage, 45000), Qt::LeftButton);
-  EXPECT_TRUE(fs::exists(w.host(w.documents() + "\\Profiles\\Tut1\\Lumivant.Lpb")));
+  EXPECT_TRUE(fs::exists(w.host(w.folders.profilesFolder + "Tut1\\Lumivant.Lpb")));
   EXPECT_EQ(enabled(), (std::vector<bool>{false, true, true, true}));
   EXPECT_EQ(labelTexts(*tabPage), (std::vector<std::string>{"First", "Installed"}));
 
   QTest::mouseClick(control<DDynamicButton>(*tabPage, 45003), Qt::LeftButton);
-  const auto opened = test::waitForRecordedStart(w.dir.path() / "opened.txt");
+  const auto opened = test::waitForRecordedStart(w.w.dir.path() / "opened.txt");
   ASSERT_TRUE(opened);
   EXPECT_NE(opened->arguments.find("First.pdf"), std::string::npos) << opened->arguments;
 
   QTest::mouseClick(control<DDynamicButton>(*tabPage, 45001), Qt::LeftButton);
-  EXPECT_FALSE(fs::exists(w.host(w.documents() + "\\Profiles\\Tut1")));
-  EXPECT_FALSE(fs::exists(w.host(w.documents() + "\\Tutorials\\First")));
+  EXPECT_FALSE(fs::exists(w.host(w.folders.profilesFolder + "Tut1")));
+  EXPECT_FALSE(fs::exists(w.host(w.folders.tutorialsFolder + "First")));
   EXPECT_EQ(enabled(), (std::vector<bool>{true, false, false, false}));
   EXPECT_TRUE(w.boxes().empty()) << w.boxes().front();
 }
 
 TEST(CatalogPages, TemplateUninstallThroughTheRowRevealsTheOlderVersion) {
-  CatalogWorld w;
-  test::TempDir scratch;
-  test::writeZip(scratch.path() / "Cls.zip", {{"Cls_1.0.1.0/template.txt", "new"}});
-  w.serve("Cls.zip", test::readFile(scratch.path() / "Cls.zip"));
-  w.serve("526STC.txt", lineList({{"2D", "Cls", "1.0.1.0", w.itemUrl("Cls.zip")}}));
-  test::writeFile(w.host(w.documents() + "\\Templates\\Cls_1.0.0.9\\template.txt"), "old");
+  PagesWorld w;
+  w.putZip("Cls.zip", {{"Cls_1.0.1.0/template.txt", "new"}});
+  w.put("526STC.txt", lineList({{"2D", "Cls", "1.0.1.0", w.url("Cls.zip")}}));
+  test::writeFile(w.host(w.folders.templatesFolder + "Cls_1.0.0.9\\template.txt"), "old");
   auto page = openPage<lvDInstallTemplates>(w);
   DCatalogTabPage* tabPage = page->tabCtrl()->tabPage();
   ASSERT_NE(tabPage, nullptr);
@@ -497,13 +458,13 @@ TEST(CatalogPages, TemplateUninstallThroughTheRowRevealsTheOlderVersion) {
     EXPECT_EQ(install->isEnabled(), step.installEnabled);
     EXPECT_EQ(uninstall->isEnabled(), !step.installEnabled);
   }
-  EXPECT_TRUE(fs::exists(w.host(w.documents() + "\\Templates\\Cls_1.0.0.9")));
+  EXPECT_TRUE(fs::exists(w.host(w.folders.templatesFolder + "Cls_1.0.0.9")));
   EXPECT_TRUE(w.boxes().empty()) << w.boxes().front();
 }
 
 TEST(CatalogPages, RowActionMessageChecksTheRowAndTheCode) {
-  CatalogWorld w;
-  w.serve("526STC.txt", lineList({{"2D", "Cls"}}));
+  PagesWorld w;
+  w.put("526STC.txt", lineList({{"2D", "Cls"}}));
   auto page = openPage<lvDInstallTemplates>(w);
   DCatalogTabPage* tabPage = page->tabCtrl()->tabPage();
   ASSERT_NE(tabPage, nullptr);
@@ -528,12 +489,9 @@ TEST(CatalogPages, RowActionMessageChecksTheRowAndTheCode) {
 // new-version worker's refresh) must not destroy the clicked button inside
 // its click: it runs once the action has ended.
 TEST(CatalogPages, ReactivationDuringARowActionWaitsForItsEnd) {
-  CatalogWorld w;
-  test::TempDir scratch;
-  test::writeZip(scratch.path() / "Blobs.zip",
-                 {{"Blobs/Lumivant.Lpb", "profile"}, {"Blobs/General.Ini", "[Identification]\nVersionLabel=1.0\n"}});
-  w.serve("Blobs.zip", test::readFile(scratch.path() / "Blobs.zip"));
-  w.serve("526demo.txt", lineList({{"2D", "Blobs", "1.0", w.itemUrl("Blobs.zip")}}));
+  PagesWorld w;
+  w.putZip("Blobs.zip", test::profileEntries("Blobs", "1.0"));
+  w.put("526demo.txt", lineList({{"2D", "Blobs", "1.0", w.url("Blobs.zip")}}));
   auto page = openPage<lvDInstallDemoProfiles>(w);
   QPointer<DCatalogTabPage> before = page->tabCtrl()->tabPage();
   QPointer<DDynamicButton> install = control<DDynamicButton>(*before, 45000);
@@ -558,11 +516,11 @@ TEST(CatalogPages, ReactivationDuringARowActionWaitsForItsEnd) {
 }
 
 TEST(CatalogPages, EveryPageLaysItsControlsInsideTheBody) {
-  CatalogWorld w;
-  w.serve("526demo.txt", lineList({{"2D", "Blobs"}}));
-  w.serve("526STC.txt", lineList({{"2D", "Cls"}}));
-  w.serve("526tutorials.ini.txt", "[T1 Basics]\nCaption=First\n");
-  w.serve("526resorces.ini.txt", "[R1 Manuals]\nName=Manual\nURL=http://127.0.0.1:1/m\n");
+  PagesWorld w;
+  w.put("526demo.txt", lineList({{"2D", "Blobs"}}));
+  w.put("526STC.txt", lineList({{"2D", "Cls"}}));
+  w.put("526tutorials.ini.txt", "[T1 Basics]\nCaption=First\n");
+  w.put("526resorces.ini.txt", "[R1 Manuals]\nName=Manual\nURL=http://127.0.0.1:1/m\n");
   std::vector<std::unique_ptr<lvDCatalogPage>> pages;
   pages.push_back(openPage<lvDInstallDemoProfiles>(w));
   pages.push_back(openPage<lvDInstallTemplates>(w));
