@@ -206,15 +206,19 @@ TEST(MainPath, FromWelcomeToTheMainApplicationThroughTheWizardsButtons) {
   auto next = [&] { sheet.button(ID_WIZNEXT)->click(); };
   auto pageButton = [&](int id) { return control<QPushButton>(*sheet.activePage(), id); };
 
-  // Welcome, readme and resources have nothing to install; the readme page
-  // fetches the served notes and shows them.
+  // Welcome, readme and resources have nothing to install.
   for (int step = 0; step < kPrerequisitesPage && sheet.activeIndex() < kPrerequisitesPage; ++step) next();
   ASSERT_EQ(sheet.activeIndex(), kPrerequisitesPage);
-  ASSERT_FALSE(dialogs->shown.empty());
-  EXPECT_EQ(dialogs->shown.front().banner + ": " + dialogs->shown.front().component,
+  // The readme page fetched the served notes and shows them, and the
+  // resources page its list: download only.
+  ASSERT_EQ(dialogs->shown.size(), 2u);
+  EXPECT_EQ(dialogs->shown[0].banner + ": " + dialogs->shown[0].component,
             "Downloading component 1 of 1: Readme Notes");
-  EXPECT_EQ(dialogs->shown.front().result, win::IDOK);
-  dialogs->shown.erase(dialogs->shown.begin());
+  EXPECT_EQ(dialogs->shown[0].result, win::IDOK);
+  EXPECT_EQ(dialogs->shown[1].banner + ": " + dialogs->shown[1].component,
+            "Downloading component 1 of 1: Lumivant Vision Resources");
+  EXPECT_EQ(dialogs->shown[1].result, win::IDOK);
+  dialogs->shown.clear();
   EXPECT_EQ(sheet.page(1)->findChild<QTextEdit*>("1135")->toPlainText().toStdString().rfind(
                 "Lumivant Vision Software 9.3.0.526\n", 0),
             0u);

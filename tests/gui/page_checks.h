@@ -4,6 +4,7 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,13 +23,17 @@ inline std::vector<std::string> shownTexts(const QWidget& page) {
 
 // Every control of the body lies right of the side strip and below the
 // banner, inside the page, and no two of them but the frames share a pixel.
-inline void expectControlsInTheBodyApart(const lvDPropertyPageBase& page) {
+// The `layered` controls lie on another control (a tab control's page) and
+// are only held to the body.
+inline void expectControlsInTheBodyApart(const lvDPropertyPageBase& page,
+                                         const std::vector<const QWidget*>& layered = {}) {
   const QRect body(kSideStripWidth, kBannerHeight, page.width() - kSideStripWidth, page.height() - kBannerHeight);
   std::vector<QWidget*> controls;
   for (QWidget* child : page.findChildren<QWidget*>()) {
     if (child == page.bannerHeader() || child == page.sideHeader() || child->parentWidget() != &page) continue;
     EXPECT_TRUE(body.contains(child->geometry())) << child->objectName().toStdString();
-    if (!qobject_cast<QGroupBox*>(child)) controls.push_back(child);
+    const bool onAnother = std::find(layered.begin(), layered.end(), child) != layered.end();
+    if (!qobject_cast<QGroupBox*>(child) && !onAnother) controls.push_back(child);
   }
   for (size_t i = 0; i < controls.size(); ++i)
     for (size_t j = i + 1; j < controls.size(); ++j)

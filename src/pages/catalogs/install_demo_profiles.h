@@ -1,13 +1,18 @@
 #pragma once
-#include "frame/component_page.h"
+#include "pages/catalogs/catalog_page.h"
 
 namespace lv {
 
-class lvDInstallDemoProfiles : public lvDComponentPage {
+class lvDInstallDemoProfiles : public lvDCatalogPage {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 155;
   explicit lvDInstallDemoProfiles(AppContext& context);
+
+ protected:
+  std::vector<CatalogText> templateTexts() const override;
+  QRect tabControlDlu() const override { return QRect(136, 78, 332, 174); }
+  DCatalogTabPage* makeTabPage(QWidget* parent) override;
 };
 
 }  // namespace lv
