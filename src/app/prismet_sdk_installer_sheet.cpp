@@ -29,6 +29,8 @@
 #include "platform/log.h"
 #include "platform/text.h"
 #include "pages/versions/install_welcome_base.h"
+#include "pages/help/html_help.h"
+#include "versions/help_files.h"
 
 namespace lv {
 
@@ -84,6 +86,7 @@ lvDPrismetSDKInstallerSheet::lvDPrismetSDKInstallerSheet(AppContext& context, Ne
 lvDPrismetSDKInstallerSheet::~lvDPrismetSDKInstallerSheet() {
   stopWorker();
   helpTable.clear();
+  helpWindow_.reset();
 }
 
 void lvDPrismetSDKInstallerSheet::buildPages() {
@@ -274,6 +277,19 @@ bool lvDPrismetSDKInstallerSheet::refreshActivePage() { return setActivePage(act
 
 void lvDPrismetSDKInstallerSheet::requestHelp() {
   if (lvDPropertyPageBase* p = activePage()) emit helpRequested(QString::fromStdString(p->pageName));
+  showHelp();
+}
+
+void lvDPrismetSDKInstallerSheet::showHelp() {
+  lvDPropertyPageBase* p = activePage();
+  if (!p) return;
+  bool ignoreAll = false;
+  // The user has seen the messages of a failed step; no window then.
+  if (HelpFiles(context_, helpTable).ensureHelpFiles(false, &ignoreAll) <= 0) return;
+  if (!helpWindow_) {
+    helpWindow_ = std::make_unique<DHTMLHelp>(context_, context_.files().hostPath(helpFolder(context_.appPath)));
+  }
+  helpWindow_->showTopic(helpTopicUrl(context_.appPath, p->pageName));
 }
 
 }  // namespace lv

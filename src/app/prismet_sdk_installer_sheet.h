@@ -20,6 +20,7 @@ class QStackedWidget;
 namespace lv {
 
 class lvDPropertyPageBase;
+class DHTMLHelp;
 class UiCallGate;
 class lvDInstallWelcomeBase;
 class lvDInstallReleaseNotes;
@@ -79,6 +80,10 @@ class lvDPrismetSDKInstallerSheet : public QDialog, public WizardSheet {
   bool refreshActivePage();
   // The framework's help entry point for the active page.
   void requestHelp();
+  // Shows the active page's help topic, fetching the help files first when
+  // they are missing.
+  void showHelp();
+  DHTMLHelp* helpWindow() const { return helpWindow_.get(); }
   bool workerRunning() const { return worker_.running(); }
   // Ends the worker as the destructor does; false when it had to be left running.
   bool stopWorker();
@@ -117,6 +122,7 @@ class lvDPrismetSDKInstallerSheet : public QDialog, public WizardSheet {
   TextSink helpLabel_ = makeSink(), helpState_ = makeSink(), helpAction_ = makeSink();
   std::shared_ptr<UiCallGate> gate_;
   platform::WorkerThread worker_;
+  std::unique_ptr<DHTMLHelp> helpWindow_;
 
   lvDInstallWelcomeBase* welcome_ = nullptr;
   lvDInstallReleaseNotes* readme_ = nullptr;

@@ -10,6 +10,7 @@
 #include "frame/component_install_header.h"
 #include "frame/property_page_base.h"
 #include "app/prismet_sdk_installer_sheet.h"
+#include "support/help_fixtures.h"
 #include "support/korlib_fixtures.h"
 #include "support/test_support.h"
 #include "all_installed.h"
@@ -201,6 +202,8 @@ TEST(Sheet, HelpRecordPointsAtTheServerAndTheCacheRoot) {
 
 TEST(Sheet, HelpRequestNamesTheActivePage) {
   test::TestWorld w;
+  // Help files in place: the request needs no server.
+  test::writeFile(test::helpStartHostPath(w.appDir), "<html></html>");
   lvDPrismetSDKInstallerSheet sheet(w.context);
   sheet.show();
   sheet.setActivePage(7);
