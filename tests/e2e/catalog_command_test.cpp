@@ -133,7 +133,16 @@ TEST(CatalogCommandEndToEnd, TutorialsTemplatesAndResources) {
   const std::string load = "load\t" + world.folders.profilesFolder + "TutorialCameraSetup\tfound";
   EXPECT_TRUE(test::waitFor([&] { return world.log("load") == std::vector<std::string>{load}; }));
   EXPECT_TRUE(world.closeMainApplications());
+  // The shell starts the viewer without waiting for it: each opening is
+  // awaited before the next, so the record keeps their order.
+  auto openedLines = [&] {
+    auto lines = split(test::readFile(world.opened), '\n');
+    if (lines.back().empty()) lines.pop_back();  // the text after the last line's end
+    return lines;
+  };
+  auto openedCount = [&](std::size_t n) { return test::waitFor([&] { return openedLines().size() >= n; }); };
   ASSERT_EQ(world.run({"catalog", "open", "tutorials", "Camera Setup"}).status, 0);
+  ASSERT_TRUE(openedCount(1));
   ASSERT_EQ(world.run({"catalog", "uninstall", "tutorials", "Camera Setup"}).status, 0);
   EXPECT_FALSE(world.exists(world.folders.tutorialsFolder + "T02_CameraSetup"));
   EXPECT_FALSE(world.exists(world.folders.profilesFolder + "TutorialCameraSetup"));
@@ -150,9 +159,11 @@ TEST(CatalogCommandEndToEnd, TutorialsTemplatesAndResources) {
   ASSERT_EQ(downloaded.status, 0) << downloaded.out << downloaded.err;
   EXPECT_TRUE(fs::exists(world.app / "_LumivantInstallData/Resources/AppNote Lighting.pdf"));
   ASSERT_EQ(world.run({"catalog", "open", "resources", "Norvanta Support"}).status, 0);
+  ASSERT_TRUE(openedCount(2));
   ASSERT_EQ(world.run({"catalog", "open", "resources", "Lumivant 9.3 User Manual"}).status, 0);
-  const auto lines = split(test::readFile(world.opened), '\n');
-  ASSERT_GE(lines.size(), 3u);
+  ASSERT_TRUE(openedCount(3));
+  const auto lines = openedLines();
+  ASSERT_EQ(lines.size(), 3u);
   EXPECT_TRUE(lines[0].ends_with("Camera Setup.pdf")) << lines[0];
   EXPECT_EQ(lines[1], world.served.service.mainUrl() + download_server::kRepositoryPath + "NorvantaSupport.htm");
   EXPECT_EQ(lines[2], (world.app / "_LumivantInstallData/Resources/Lumivant 9.3 User Manual.pdf").string());
