@@ -11,8 +11,9 @@ CLumivantPrismetSDKInstallerApp::CLumivantPrismetSDKInstallerApp(std::shared_ptr
                                                                  std::string exePath, ServerUrls servers)
     : context_(std::move(machine), std::move(ui)) {
   context_.servers = std::move(servers);
-  upgradeInfo_ = std::make_shared<nvInstallerUpgradeInfo>();
   prepareAppContext(context_, exePath);
+  // After the folder test: the record downloads by it.
+  upgradeInfo_ = std::make_shared<nvInstallerUpgradeInfo>(context_);
 }
 
 CLumivantPrismetSDKInstallerApp::~CLumivantPrismetSDKInstallerApp() = default;
@@ -28,10 +29,14 @@ bool CLumivantPrismetSDKInstallerApp::InitInstance() {
     // The worker asks whether a newer installer is published; the welcome
     // page shows it when the answer comes.
     std::shared_ptr<nvInstallerUpgradeInfo> info = upgradeInfo_;
-    lvDPrismetSDKInstallerSheet sheet(context_, [info](const std::atomic<bool>&) {
+    lvDPrismetSDKInstallerSheet sheet(context_, [info](const std::atomic<bool>& stop) {
+      info->checkForNewVersion(stop);
       return info->state() == nvInstallerUpgradeInfo::kNewerAvailable;
     });
+    // A downloaded installer shows in the welcome page's list at once.
+    info->refreshActivePage = [&sheet] { sheet.refreshActivePage(); };
     sheet.exec();
+    info->refreshActivePage = nullptr;
   }
   return false;
 }

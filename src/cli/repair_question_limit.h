@@ -24,6 +24,9 @@ class RepairQuestionLimit : public UserInterface {
   }
   int runProgress(ProgressSession& session) override { return inner_->runProgress(session); }
   std::unique_ptr<WaitNotice> showPleaseWait() override { return inner_->showPleaseWait(); }
+  std::optional<std::string> browseForFolder(std::string_view title) override {
+    return inner_->browseForFolder(title);
+  }
 
  private:
   std::shared_ptr<UserInterface> inner_;

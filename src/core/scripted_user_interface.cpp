@@ -39,6 +39,7 @@ void ScriptedUserInterface::clear() {
   answers_.clear();
   answersById_.clear();
   credentials_.clear();
+  folders_.clear();
   asked_.clear();
 }
 
@@ -79,6 +80,20 @@ bool ScriptedUserInterface::askCredentials(QuestionId id, std::string_view serve
   user = answer->first;
   password = answer->second;
   return true;
+}
+
+void ScriptedUserInterface::answerFolder(std::optional<std::string> folder) {
+  std::lock_guard lock(mutex_);
+  folders_.push_back(std::move(folder));
+}
+
+std::optional<std::string> ScriptedUserInterface::browseForFolder(std::string_view title) {
+  std::lock_guard lock(mutex_);
+  asked_.push_back({"browseForFolder", std::string(title), {}, 0, QuestionId::Notice});
+  if (folders_.empty()) return std::nullopt;
+  auto folder = std::move(folders_.front());
+  folders_.pop_front();
+  return folder;
 }
 
 namespace {

@@ -17,7 +17,8 @@ namespace lv {
 class ScriptedUserInterface : public UserInterface {
  public:
   struct Asked {
-    // "messageBox", "downloadFailure", "credentials" (text: the server), and
+    // "messageBox", "downloadFailure", "credentials" (text: the server),
+    // "browseForFolder" (text: the title), and
     // "pleaseWait" / "pleaseWaitClosed" for the wait notice, in the order
     // they happened.
     std::string kind;
@@ -36,6 +37,8 @@ class ScriptedUserInterface : public UserInterface {
   void answer(QuestionId id, DownloadFailureChoice choice) { answer(id, static_cast<int>(choice)); }
   // Queues the answer to the next credentials dialog; nullopt cancels it.
   void answerCredentials(std::optional<std::pair<std::string, std::string>> userAndPassword);
+  // Queues the folder the next folder browser returns; nullopt cancels it.
+  void answerFolder(std::optional<std::string> folder);
   std::vector<Asked> asked() const;
 
   // What a progress dialog showed: its first and last texts, every bar
@@ -61,6 +64,8 @@ class ScriptedUserInterface : public UserInterface {
   int runProgress(ProgressSession& session) override;
   // Records the notice when it is shown and when it is closed.
   std::unique_ptr<WaitNotice> showPleaseWait() override;
+  // Unscripted: no folder chosen.
+  std::optional<std::string> browseForFolder(std::string_view title) override;
   // Notices shown and not yet closed.
   int openWaitNotices() const;
 
@@ -70,6 +75,7 @@ class ScriptedUserInterface : public UserInterface {
   std::deque<int> answers_;
   std::map<QuestionId, std::deque<int>> answersById_;
   std::deque<std::optional<std::pair<std::string, std::string>>> credentials_;
+  std::deque<std::optional<std::string>> folders_;
   std::vector<Asked> asked_;
   std::vector<ProgressRun> progressRuns_;
   int openWaitNotices_ = 0;

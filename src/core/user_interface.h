@@ -3,6 +3,7 @@
 // dialogs, the command line on the terminal, and tests with a script of
 // answers. Every call may come from any thread.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,14 @@ class UserInterface {
   // Shows "Please wait..." and paints it before returning, so that it is seen
   // while the caller blocks the user-interface thread.
   virtual std::unique_ptr<WaitNotice> showPleaseWait() = 0;
+
+  // The shell's folder browser (SHBrowseForFolderA) with `title`: the chosen
+  // folder, or nullopt when none was chosen. A front end without one
+  // chooses none.
+  virtual std::optional<std::string> browseForFolder(std::string_view title) {
+    (void)title;
+    return std::nullopt;
+  }
 };
 
 }  // namespace lv

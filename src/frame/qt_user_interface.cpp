@@ -1,6 +1,7 @@
 #include "frame/qt_user_interface.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -134,6 +135,15 @@ std::unique_ptr<WaitNotice> QtUserInterface::showPleaseWait() {
     auto* dialog = new DPleaseWaitDlg;
     dialog->showNow();
     return std::make_unique<PleaseWaitNotice>(dialog);
+  });
+}
+
+std::optional<std::string> QtUserInterface::browseForFolder(std::string_view title) {
+  return onUiThread<std::optional<std::string>>([&]() -> std::optional<std::string> {
+    const QString folder = QFileDialog::getExistingDirectory(
+        QApplication::activeWindow(), QString::fromUtf8(title.data(), static_cast<int>(title.size())));
+    if (folder.isEmpty()) return std::nullopt;
+    return folder.toStdString();
   });
 }
 

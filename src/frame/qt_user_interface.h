@@ -14,6 +14,8 @@ class QtUserInterface : public UserInterface {
   int runProgress(ProgressSession& session) override;
   // DPleaseWaitDlg, shown and painted before this returns.
   std::unique_ptr<WaitNotice> showPleaseWait() override;
+  // A folder dialog that may create folders (BIF_NEWDIALOGSTYLE).
+  std::optional<std::string> browseForFolder(std::string_view title) override;
 };
 
 }  // namespace lv
