@@ -1,5 +1,6 @@
 #include "pages/catalogs/catalog_tab_page.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <optional>
 
@@ -52,11 +53,32 @@ int DCatalogTabPage::onRowAction(int rowIndex, int actionCode) {
   return 1;
 }
 
+namespace {
+
+// The row font, smaller in half points until `text` fits `width`.
+QFont fittingFont(QFont font, const QString& text, int width) {
+  const qreal floor = font.pointSizeF() * 0.7;
+  while (QFontMetrics(font).horizontalAdvance(text) > width && font.pointSizeF() - 0.5 >= floor) {
+    font.setPointSizeF(font.pointSizeF() - 0.5);
+  }
+  return font;
+}
+
+// What a push button's frame and margins take of its width.
+constexpr int kButtonPadding = 8;
+
+}  // namespace
+
+void DCatalogTabPage::setRowText(QLabel& label, const QString& text) const {
+  label.setText(text);
+  label.setFont(fittingFont(rowFont_, text, label.width()));
+}
+
 QLabel* DCatalogTabPage::makeLabel(const QString& text, const QRect& rect) {
-  auto* label = new QLabel(text, this);
+  auto* label = new QLabel(this);
   label->setObjectName(QString::number(kLabelId));
   label->setGeometry(rect);
-  label->setFont(rowFont_);
+  setRowText(*label, text);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label->show();
   addRowControl(label);
@@ -66,7 +88,7 @@ QLabel* DCatalogTabPage::makeLabel(const QString& text, const QRect& rect) {
 DDynamicButton* DCatalogTabPage::makeButton(const QString& caption, const QRect& rect, int id, int rowIndex,
                                             int actionCode) {
   auto* button = new DDynamicButton(caption, rect, this, id);
-  button->setFont(rowFont_);
+  button->setFont(fittingFont(rowFont_, caption, rect.width() - kButtonPadding));
   button->owner = this;
   button->rowIndex = rowIndex;
   button->actionCode = actionCode;

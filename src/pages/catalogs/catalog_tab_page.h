@@ -64,6 +64,9 @@ class DCatalogTabPage : public QWidget, public RowActionOwner {
   void addRowControl(QWidget* control) { rowControls_.push_back(control); }
   // A label (id 0xFFFF) and a button of a row, in the tab page's pixels.
   QLabel* makeLabel(const QString& text, const QRect& rect);
+  // Sets a row text at the row font, made smaller (not below 70 %) when our
+  // font would cut it at the template's width.
+  void setRowText(QLabel& label, const QString& text) const;
   DDynamicButton* makeButton(const QString& caption, const QRect& rect, int id, int rowIndex, int actionCode);
   CatalogActionGate* gate() const { return gate_; }
 

@@ -38,8 +38,8 @@ void DTabTutorials::updateRowStates() {
   for (size_t k = 0; k < rows_.size(); ++k) {
     const TutorialRowView view = model_.view(static_cast<int>(k));
     const Row& row = rows_[k];
-    row.captionLabel->setText(QString::fromStdString(view.captionLabel));
-    row.statusLabel->setText(QString::fromStdString(view.statusLabel));
+    setRowText(*row.captionLabel, QString::fromStdString(view.captionLabel));
+    setRowText(*row.statusLabel, QString::fromStdString(view.statusLabel));
     row.installButton->setEnabled(view.installEnabled);
     row.removeButton->setEnabled(view.removeEnabled);
     row.runButton->setEnabled(view.runEnabled);
