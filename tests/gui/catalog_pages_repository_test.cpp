@@ -3,6 +3,7 @@
 // file for file and line for line in the main application's log.
 #include <gtest/gtest.h>
 
+
 #include <QLabel>
 #include <QTest>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "components/main_application.h"
 #include "controls/dynamic_button.h"
 #include "core/scripted_user_interface.h"
+#include "modal_windows.h"
 #include "pages/catalogs/catalog_tab_ctrl.h"
 #include "pages/catalogs/catalog_tab_page.h"
 #include "pages/catalogs/install_demo_profiles.h"
@@ -129,6 +131,7 @@ TEST(CatalogPagesWithTheRepository, RowButtonsLeaveWhatTheCommandLeaves) {
     const std::string name = labels.at(2)->text().toStdString();
     QTest::mouseClick(button(*tabPage, kFirstRowButtonId + c.idsPerRow), Qt::LeftButton);
     EXPECT_FALSE(button(*tabPage, kFirstRowButtonId + c.idsPerRow)->isEnabled()) << name;
+    test::picture(*page, (std::string(c.kind) + "-row-installed").c_str());
 
     const auto installed = command.run({"catalog", "install", c.kind, name});
     ASSERT_EQ(installed.status, 0) << installed.out << installed.err;
