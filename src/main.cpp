@@ -109,6 +109,10 @@ int main(int argc, char** argv) {
   // Children (installers, msiexec, the main application) act on the same machine.
   ::setenv(lv::platform::Machine::kMachineVariable, machine->root().c_str(), 1);
   lv::ServerUrls servers = lv::download_server::resolveServerUrls(cl.server, cl.server2);
+  // And the same servers: an installer build switched to from the welcome
+  // page starts without our command line.
+  ::setenv(lv::download_server::kMainServerVariable, servers.main.c_str(), 1);
+  ::setenv(lv::download_server::kSecondServerVariable, servers.second.c_str(), 1);
   if (!startRunLog(*machine, cl, args)) {
     std::fprintf(stderr, "Error: the log file %s cannot be written.\n", cl.log.c_str());
     return exitCode(ExitStatus::Failed);

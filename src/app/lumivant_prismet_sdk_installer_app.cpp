@@ -33,6 +33,7 @@ bool CLumivantPrismetSDKInstallerApp::InitInstance() {
       info->checkForNewVersion(stop);
       return info->state() == nvInstallerUpgradeInfo::kNewerAvailable;
     });
+    sheet.setUpgradeInfo(info);
     // A downloaded installer shows in the welcome page's list at once.
     info->refreshActivePage = [&sheet] { sheet.refreshActivePage(); };
     sheet.exec();

@@ -119,24 +119,26 @@ void lvDPrismetSDKInstallerSheet::buildPages() {
 void lvDPrismetSDKInstallerSheet::buildWelcomeCatalogue() {
   // Copies of those pages' records, all reporting into one sink of the
   // welcome page; they stand for what an installer copy can download.
-  TextSink sink = makeSink();
   std::vector<ComponentRecord> copies;
   for (WizardPageId id : welcomeCataloguePages()) {
     for (lvDPropertyPageBase* page : pages_) {
       auto* p = dynamic_cast<lvDComponentPage*>(page);
       if (!p || p->pageId() != id) continue;
       for (int i = 0; i < p->componentTable.count(); ++i) {
-        ComponentRecord copy = p->componentTable.record(i);
-        copy.nameText = copy.stateText = copy.actionText = sink;
-        copies.push_back(std::move(copy));
+        copies.push_back(p->componentTable.record(i));
       }
     }
   }
-  welcome_->componentTable.fill(copies);
+  welcome_->setDownloadCatalogue(copies);
+}
+
+void lvDPrismetSDKInstallerSheet::setUpgradeInfo(std::shared_ptr<nvInstallerUpgradeInfo> info) {
+  welcome_->setUpgradeInfo(std::move(info));
 }
 
 void lvDPrismetSDKInstallerSheet::buildHelpTable() {
   helpTable.fill({buildComponentRecord(context_, helpFileRow(), RowSinks{helpLabel_, helpState_, helpAction_})});
+  welcome_->setHelpTable(&helpTable);
 }
 
 void lvDPrismetSDKInstallerSheet::layoutButtons() {

@@ -20,6 +20,7 @@ class QStackedWidget;
 namespace lv {
 
 class lvDPropertyPageBase;
+class nvInstallerUpgradeInfo;
 class DHTMLHelp;
 class UiCallGate;
 class lvDInstallWelcomeBase;
@@ -90,6 +91,9 @@ class lvDPrismetSDKInstallerSheet : public QDialog, public WizardSheet {
 
   QPushButton* button(int id) const;
   nvInstallManagerBase helpTable;
+  // The new-version record the welcome page's link shows and opens.
+  void setUpgradeInfo(std::shared_ptr<nvInstallerUpgradeInfo> info);
+  lvDInstallWelcomeBase* welcomePage() const { return welcome_; }
 
   void pressBack();
   void pressNext();

@@ -7,6 +7,7 @@
 #include "cli/console_user_interface.h"
 #include "cli/download_command.h"
 #include "cli/import_command.h"
+#include "cli/installer_commands.h"
 #include "cli/korlib_command.h"
 #include "cli/readme_command.h"
 #include "cli/status_command.h"
@@ -44,6 +45,20 @@ const std::vector<Command>& allCommands() {
        "lists the demo profiles, tutorials, templates or resources with their state; downloads, installs, "
        "upgrades, runs, opens and removes them by name",
        &runCatalog},
+      {"installers", "installers [--json]",
+       "moves other installer builds beside this one into _LumivantInstallers, as the welcome page does, and "
+       "lists the builds kept there with their labels (* the one that runs)",
+       &runInstallers},
+      {"switch", "switch LABEL [--no-start]",
+       "moves the build of that label beside this installer and starts it (--no-start: only moves it)",
+       &runSwitch},
+      {"copy", kCopyUsage,
+       "the installer copy: downloads the components, catalogs and help files (--only: those named; components, "
+       "categories, catalog lists or \"Help Files\") into the cache, so the folder installs without network; "
+       "--to DIR first copies the installer into DIR and fills its cache",
+       &runCopy},
+      {"delete-copy", "delete-copy", "deletes the downloads, the help files and the whole cache of the installer copy",
+       &runDeleteCopy},
   };
   return commands;
 }

@@ -118,7 +118,7 @@ constexpr ComponentRow kHelpFileRow = {"526help.zip", path::kRepositoryPath, "52
 using enum WizardPageId;
 
 constexpr WizardPageInfo kPages[] = {
-    {Welcome, "Welcome to Lumivant Vision Software System Management", "Welcome",
+    {Welcome, "Welcome to Lumivant Vision Software 9.3.0.526 System Management", "Welcome",
      "%s - Welcome to %s System Management", {}},
     {Readme, "Readme Notes", "Readme", "%s - Readme Notes", kReadmeRows},
     {Resources, "Lumivant Vision Resources", "Resources", "%s - Lumivant Vision Resources", kResourceRows},

@@ -83,7 +83,7 @@ TEST(StatusCommand, ReportsWhatAMachinePreparedWithLvmachineHolds) {
        }) {
     EXPECT_NE(json.find(entry(name, state)), std::string::npos) << name << " " << state << "\n" << json;
   }
-  EXPECT_EQ(json.find("{\"page\": \"Welcome to Lumivant Vision Software System Management\", \"pageName\": "
+  EXPECT_EQ(json.find("{\"page\": \"Welcome to Lumivant Vision Software 9.3.0.526 System Management\", \"pageName\": "
                       "\"Welcome\", \"components\": []}"),
             json.find("{\"page\""));
 }

@@ -31,7 +31,7 @@ struct PageRow {
 // Wizard order, with what each page sets on activation.
 const PageRow kPages[15] = {
     {"Lumivant Vision Software 9.3.0.526 Installer - Welcome to Lumivant Vision Software 9.3.0.526 System Management",
-     "Welcome to Lumivant Vision Software System Management", "Welcome", false, true, "Cancel"},
+     "Welcome to Lumivant Vision Software 9.3.0.526 System Management", "Welcome", false, true, "Cancel"},
     {"Lumivant Vision Software 9.3.0.526 Installer - Readme Notes", "Readme Notes", "Readme", true, true, "Cancel"},
     {"Lumivant Vision Software 9.3.0.526 Installer - Lumivant Vision Resources", "Lumivant Vision Resources",
      "Resources", true, true, "Cancel"},

@@ -113,8 +113,10 @@ int serve(const std::string& folder, const std::vector<std::string>& args) {
     const char* value = nullptr;
     if (args[i] == "--host" && (value = optionValue(args, i))) {
       host = value;
-    } else if ((args[i] == "--port" || args[i] == "--port2") && (value = optionValue(args, i))) {
-      ports[args[i] == "--port" ? 0 : 1] = std::atoi(value);
+    } else if (const int which = args[i] == "--port" ? 0 : 1;
+               (args[i] == "--port" || args[i] == "--port2") && (value = optionValue(args, i))) {
+      // optionValue has moved past the option: which port was chosen before.
+      ports[which] = std::atoi(value);
     } else if (args[i] == "--log") {
       log = true;
     } else {
