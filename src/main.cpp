@@ -40,7 +40,7 @@ bool hasDisplay(const lv::cli::CommandLine&, const std::vector<std::string>& arg
 // The run's log: --log FILE, else a fresh one in the machine's logs folder. A
 // command that only reads writes one only when asked, and is no "last run".
 // False when the file asked for cannot be written.
-bool startRunLog(const lv::platform::Machine& machine, const lv::cli::CommandLine& cl,
+bool startRunLog(const lv::platform::Machine& machine, const lv::ServerUrls& servers, const lv::cli::CommandLine& cl,
                  const std::vector<std::string>& args) {
   namespace platform = lv::platform;
   const lv::cli::Command* command = cl.command.empty() ? nullptr : lv::cli::findCommand(cl.command);
@@ -61,7 +61,9 @@ bool startRunLog(const lv::platform::Machine& machine, const lv::cli::CommandLin
   for (const auto& a : args) words += " " + platform::logQuoted(a);
   platform::logEvent("start", "version " + platform::logQuoted(version) + ", program " +
                                   platform::logQuoted(platform::currentExecutablePath()) + ", machine " +
-                                  platform::logQuoted(machine.root().string()) + ", arguments:" + words);
+                                  platform::logQuoted(machine.root().string()) + ", servers " +
+                                  platform::logQuoted(servers.main) + " " + platform::logQuoted(servers.second) +
+                                  ", arguments:" + words);
   return true;
 }
 
@@ -113,7 +115,7 @@ int main(int argc, char** argv) {
   // page starts without our command line.
   ::setenv(lv::download_server::kMainServerVariable, servers.main.c_str(), 1);
   ::setenv(lv::download_server::kSecondServerVariable, servers.second.c_str(), 1);
-  if (!startRunLog(*machine, cl, args)) {
+  if (!startRunLog(*machine, servers, cl, args)) {
     std::fprintf(stderr, "Error: the log file %s cannot be written.\n", cl.log.c_str());
     return exitCode(ExitStatus::Failed);
   }

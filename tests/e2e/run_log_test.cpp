@@ -67,7 +67,7 @@ TEST(RunLog, TheLogOfAnInstallTellsItsWholeStory) {
   const std::string url = r.server.url("");
   const std::vector<std::string> expected = {
       R"re(start: version "Lumivant Vision Software 9\.3\.0\.526 Installer \(build 120825\)", program .*, machine )re" +
-          r.w.machineDir.string() + R"re(, arguments: --machine .* install "Python 2\.6\.6" pywin32-216\.win32-py2\.6)re",
+          r.w.machineDir.string() + ", servers \"?" + url + R"re("? \S+, arguments: --machine .* install "Python 2\.6\.6" pywin32-216\.win32-py2\.6)re",
       R"re(refresh: \d+ components: .*Not Installed \d+.*)re",
       "download: " + url + R"re(.*python-2\.6\.6\.msi to .*, )re" + std::to_string(msiSize) +
           R"re( bytes, \d+\.\d\d s, resumed from 0: completed)re",
