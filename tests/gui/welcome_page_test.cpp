@@ -14,10 +14,12 @@
 #include "app/prismet_sdk_installer_sheet.h"
 #include "controls/dynamic_hyperlink_new_version_available.h"
 #include "pages/versions/install_welcome_base.h"
+#include "pages/versions/new_version_available.h"
 #include "pages/versions/select_installer_components.h"
 #include "platform/version_resource.h"
 #include "support/help_fixtures.h"
 #include "support/new_version_fixtures.h"
+#include "support/repository_fixtures.h"
 #include "support/test_http_server.h"
 #include "support/test_support.h"
 #include "modal_windows.h"
@@ -260,4 +262,38 @@ TEST(WelcomePage, CreateInstallerCopyWithOnlyHelpFilesThenDeleteCopy) {
   EXPECT_EQ(w.messages(), std::vector<std::string>{"Successfully deleted the old downloads.\nFrom directory - " +
                                                    cache.string()});
   EXPECT_FALSE(fs::exists(cache));
+}
+
+TEST(WelcomePage, TheRepositorysNewBuildIsAnnouncedDownloadedAndListed) {
+  test::ServedRepository served;
+  WelcomeWorld w;
+  fs::copy_file(LV_INSTALLER_EXE, w.appDir / kRunningName, fs::copy_options::overwrite_existing);
+  w.context.servers = {served.service.mainUrl(), served.service.secondUrl()};
+  auto info = std::make_shared<nvInstallerUpgradeInfo>(w.context);
+  w.open();
+  w.sheet->setUpgradeInfo(info);
+  std::atomic<bool> stop{false};
+  info->checkForNewVersion(stop);
+  ASSERT_TRUE(w.sheet->refreshActivePage());
+  auto* link = w.page()->newVersionLink();
+  ASSERT_TRUE(link->isVisible());
+  EXPECT_EQ(link->text(), "New Installer Version 9.3.0.527 Available");
+  test::picture(*w.sheet, "welcome-repository-link");
+
+  // Download in the dialog the link opens; the page lists the new build at once.
+  info->refreshActivePage = [&] { w.sheet->refreshActivePage(); };
+  ASSERT_TRUE(test::whileModal<DNewVersionAvailable>([&] { link->click(); }, [&](DNewVersionAvailable& dialog) {
+    for (auto* b : dialog.findChildren<QPushButton*>())
+      if (b->text() == DNewVersionAvailable::kDownloadCaption) b->click();
+  }));
+  const fs::path downloaded = w.appDir / "_LumivantInstallers" / "LumivantVisionSoftware_9_3_0_527_Installer_121003.exe";
+  EXPECT_TRUE(fs::exists(downloaded));
+  ASSERT_FALSE(w.messages().empty());
+  EXPECT_EQ(w.messages().back().rfind("Successfully downloaded the new installer version", 0), 0u) << w.messages().back();
+  EXPECT_EQ(w.entries(), (QStringList{"9.3.0.526 ()", "9.3.0.527"}));
+
+  // Chosen from the list, it is moved beside the running build to be started.
+  InstallerBuilds builds(w.context);
+  ASSERT_EQ(builds.switchTo("9.3.0.527", false), 1);
+  EXPECT_TRUE(fs::exists(w.appDir / downloaded.filename()));
 }
