@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMetaObject>
+#include <QPalette>
 #include <QPushButton>
 #include <thread>
 
@@ -140,6 +141,10 @@ void lvDInstallWelcomeBase::placeNewVersionLink() {
   QRect rect(QPoint(list.left(), list.top() + 25), QPoint(list.left() + 250 - 1, list.top() + 45 - 1));
   QFont font = this->font();
   newVersionLink_->createLink(kNewVersionLinkText, 0, rect, this, "", font, kNewVersionLinkId);
+  // Alone among the page's black texts, it takes the colour of links.
+  QPalette colours = newVersionLink_->palette();
+  colours.setColor(QPalette::WindowText, linkColor());
+  newVersionLink_->setPalette(colours);
   newVersionLink_->hide();
   connectNewVersionLink(*newVersionLink_, upgradeInfo_);
 }
