@@ -22,8 +22,6 @@ namespace lv {
 
 namespace {
 
-constexpr const char* kProductName = "Lumivant Vision Software 9.3.0.526";
-constexpr const char* kInstallerTitle = "Lumivant Vision Software 9.3.0.526 Installer";
 constexpr const char* kWelcomeLineFormat = "Welcome to the %s.";
 constexpr const char* kNextText = "Please click on the 'Next' button to proceed.";
 constexpr const char* kStatusAreaText =
@@ -39,8 +37,8 @@ std::string welcomeText() {
   std::string text =
       format("This application will help you in installing and managing all the components associated with the %s "
              "System, on this computer.\n\n",
-             kProductName);
-  text += format("This application will also assist you in quickly getting started with the %s by\n", kProductName);
+             kProductTitle);
+  text += format("This application will also assist you in quickly getting started with the %s by\n", kProductTitle);
   for (const char* line : {"=> Providing access to the Lumivant Online Resources\n",
                            "=> Installing the required Microsoft Runtime Libraries\n",
                            "=> Installing the Lumivant Runtime and the Lumivant Vision Software\n",
@@ -76,7 +74,7 @@ void lvDInstallWelcomeBase::initControls() {
     return l;
   };
   int y = body.top();
-  welcomeLine_ = label(kWelcomeLineId, QString::fromStdString(format(kWelcomeLineFormat, kInstallerTitle)));
+  welcomeLine_ = label(kWelcomeLineId, QString::fromStdString(format(kWelcomeLineFormat, kApplicationTitle)));
   QFont bold = welcomeLine_->font();
   bold.setBold(true);
   welcomeLine_->setFont(bold);
