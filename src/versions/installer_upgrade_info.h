@@ -67,7 +67,9 @@ class nvInstallerUpgradeInfo {
   using DialogRunner = std::function<bool(const nvInstallerUpgradeInfo&)>;
   // 1 after the dialog, -1 (with the message) when nothing newer is known.
   int showNewVersionDialog(const DialogRunner& runDialog);
-  bool downloadNewInstaller();
+  // `chosenFolder`: the target folder chosen beforehand (the command line's);
+  // without one, _LumivantInstallers or the user's choice.
+  bool downloadNewInstaller(const std::optional<std::string>& chosenFolder = std::nullopt);
 
   // Asks the sheet to activate its current page again (the welcome page's
   // list then shows the new file); set by the sheet's owner.
