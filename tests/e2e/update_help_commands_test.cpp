@@ -3,11 +3,13 @@
 // topic as a file URL, and the failures each told with its own exit status.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "cli/help_command.h"
 #include "core/installer_constants.h"
 #include "platform/version_resource.h"
 #include "support/help_fixtures.h"
@@ -216,4 +218,28 @@ TEST(UpdateHelpCommands, HelpUsesTheFilesThereAndRefreshesThem) {
   EXPECT_EQ(gone.status, 1);
   EXPECT_EQ(gone.out, "");
   EXPECT_TRUE(contains(gone.err, "Unable to download the component '526help.zip'")) << gone.err;
+}
+
+// Ctrl+C while the upgrade file hangs on the line ends the check at once,
+// told, instead of waiting for the server.
+TEST(UpdateHelpCommands, CtrlCEndsTheCheck) {
+  test::InstallerCopy inst;
+  test::TestHttpServer server;
+  server.serveStalling(test::upgradeFilePath(), std::string(100000, 'x'), 10);
+  server.start();
+  const fs::path output = inst.dir.path() / "check-update.out";
+  test::ChildProcess child(inst.exe.string(),
+                           {"--machine", inst.machine.string(), "--server", server.url(""), "check-update"}, {},
+                           output);
+  ASSERT_TRUE(test::waitFor([&] { return server.requestCount() > 0; }));
+  child.signal(SIGINT);
+  EXPECT_EQ(child.waitExit(std::chrono::seconds(10)), 1);
+  EXPECT_TRUE(contains(test::readFile(output), "check-update: interrupted.")) << test::readFile(output);
+}
+
+// A folder name with a blank, '#' or '%' must not end the path or start the
+// fragment early in the browser.
+TEST(UpdateHelpCommands, FileUrlsKeepEveryPathByte) {
+  EXPECT_EQ(cli::fileUrl("/tmp/My Help#1/100%/index.htm"), "file:///tmp/My%20Help%231/100%25/index.htm");
+  EXPECT_EQ(parseHelpUrl(cli::fileUrl("/a b/\xC3\xA9.htm") + "#Page=Readme\n").file, fs::path("/a b/\xC3\xA9.htm"));
 }
