@@ -62,33 +62,36 @@ bool isFolder(const platform::Files& files, const std::string& path) {
   return attributes != win::INVALID_FILE_ATTRIBUTES && (attributes & win::FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-// Where --download puts the installer; nullopt after saying why it cannot.
-std::optional<std::optional<std::string>> downloadTarget(AppContext& context, const UpdateOptions& options) {
+// Where --download puts the installer: `target`, or nothing for the
+// wizard's own folder. False after saying why it cannot go anywhere.
+bool downloadTarget(AppContext& context, const UpdateOptions& options, std::optional<std::string>& target) {
   if (!options.to) {
     // The wizard would ask for a folder here; a command cannot.
-    if (context.canWriteAppFolder) return std::optional<std::string>();
+    if (context.canWriteAppFolder) return true;
     std::fprintf(stderr,
                  "check-update: Error - the folder %s cannot be written, so the new installer cannot go into %s "
                  "beside it. Name a folder with --to DIR.\n",
                  platform::userVisiblePath(context.appPath).c_str(), kNewInstallersFolder);
-    return std::nullopt;
+    return false;
   }
   const std::string folder = folderNamed(*options.to);
   const std::string shown = platform::userVisiblePath(folder);
   if (!isFolder(context.files(), folder)) {
     std::fprintf(stderr, "check-update: Error - the folder %s does not exist.\n", shown.c_str());
-    return std::nullopt;
+    return false;
   }
   if (!testFolderWritable(context.files(), folder)) {
     std::fprintf(stderr, "check-update: Error - the folder %s cannot be written.\n", shown.c_str());
-    return std::nullopt;
+    return false;
   }
-  return std::optional<std::string>(folder);
+  target = folder;
+  return true;
 }
 
 void printFound(AppContext& context, const nvInstallerUpgradeInfo& info) {
-  std::printf("%s\nCurrent version: %s\nNew version: %s\n", format(kNewVersionLinkFormat, info.latestVersionNumber).c_str(),
-              info.currentVersionName.c_str(), info.latestVersionName.c_str());
+  const std::string link = format(kNewVersionLinkFormat, info.latestVersionNumber);
+  std::printf("%s\nCurrent version: %s\nNew version: %s\n", link.c_str(), info.currentVersionName.c_str(),
+              info.latestVersionName.c_str());
   std::string notes;
   if (context.files().readFile(info.releaseNotesPath, notes)) {
     std::string text = plainText(readRichText(notes));
@@ -104,11 +107,7 @@ ExitStatus runCheckUpdate(AppContext& context, const CommandLine& commandLine) {
   UpdateOptions options;
   if (!parseOptions(commandLine.arguments, options)) return ExitStatus::Usage;
   std::optional<std::string> target;
-  if (options.download) {
-    auto chosen = downloadTarget(context, options);
-    if (!chosen) return ExitStatus::Failed;
-    target = *chosen;
-  }
+  if (options.download && !downloadTarget(context, options, target)) return ExitStatus::Failed;
 
   nvInstallerUpgradeInfo info(context);
   int result = 0;
