@@ -170,14 +170,18 @@ TEST(UpdateHelpCommands, HelpFailuresAreTold) {
     std::vector<std::string> args;
     int status;
     std::vector<std::string> told;
+    bool asNobody = false;
   };
   const Case cases[] = {
       {"no server and no help files", false, {}, 1, {"Error - Unable to download the component '526help.zip'"}},
+      {"no help files and a folder that cannot be written", true, {}, 1,
+       {"help: Error - the folder", "cannot be written"}, true},
       {"an unknown page", true, {"Cameras"}, 2, {"no page 'Cameras'", "  DemoProfiles\n", "  CameraDrivers\n"}},
       {"two pages", true, {"Welcome", "Readme"}, 2, {"unexpected 'Readme'"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    if (c.asNobody && !test::InstallerCopy::canDropRoot()) continue;
     test::InstallerCopy inst;
     auto server = std::make_unique<test::TestHttpServer>();
     server->serve(test::kHelpArchiveUrlPath, test::helpArchiveBytes(inst.dir.path()));
@@ -186,11 +190,12 @@ TEST(UpdateHelpCommands, HelpFailuresAreTold) {
     if (!c.serve) server.reset();
     std::vector<std::string> args = c.args;
     args.insert(args.begin(), "help");
-    const test::ToolRun run = inst.run(url, args);
+    const test::ToolRun run = c.asNobody ? inst.runAsNobody(url, args) : inst.run(url, args);
     EXPECT_EQ(run.status, c.status) << run.err;
     EXPECT_EQ(run.out, "");
     for (const std::string& text : c.told) EXPECT_TRUE(contains(run.err, text)) << run.err;
     EXPECT_FALSE(fs::exists(test::helpStartHostPath(inst.app)));
+    if (c.serve) EXPECT_EQ(server->requestCount(), 0u);
   }
 }
 
