@@ -6,11 +6,13 @@
 #include "cli/component_commands.h"
 #include "cli/console_user_interface.h"
 #include "cli/download_command.h"
+#include "cli/help_command.h"
 #include "cli/import_command.h"
 #include "cli/installer_commands.h"
 #include "cli/korlib_command.h"
 #include "cli/readme_command.h"
 #include "cli/status_command.h"
+#include "cli/update_command.h"
 #include "core/start_up.h"
 
 namespace lv::cli {
@@ -59,6 +61,14 @@ const std::vector<Command>& allCommands() {
        &runCopy},
       {"delete-copy", "delete-copy", "deletes the downloads, the help files and the whole cache of the installer copy",
        &runDeleteCopy},
+      {"check-update", kCheckUpdateUsage,
+       "checks the server for a newer installer as the wizard does at start; --download fetches it into "
+       "_LumivantInstallers beside the installer (--to: into DIR)",
+       &runCheckUpdate},
+      {"help", kHelpUsage,
+       "fetches the help files when missing (--refresh: again) and prints the page's help topic as a file URL; "
+       "PAGE is a page name such as Welcome or Extensions (the default Welcome)",
+       &runHelp},
   };
   return commands;
 }

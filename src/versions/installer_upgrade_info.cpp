@@ -123,15 +123,19 @@ int nvInstallerUpgradeInfo::showNewVersionDialog(const DialogRunner& runDialog) 
   return 1;
 }
 
-bool nvInstallerUpgradeInfo::downloadNewInstaller() {
+bool nvInstallerUpgradeInfo::downloadNewInstaller(const std::optional<std::string>& chosenFolder) {
   if (tempFolder.empty() || !platform::fileExists(context_.files(), upgradeInfoPath())) return false;
   const std::string fileName = readValue("InstallerFileName");
   const std::string prefix = readValue("InstallerFilePath");
   const std::string number = readValue("LatestVersionNumber");
   if (!isPlainFileName(fileName) || !isFetchableUrlPrefix(prefix)) return false;
 
+  // Only _LumivantInstallers is listed by the welcome page.
+  const bool intoInstallersFolder = !chosenFolder && context_.canWriteAppFolder;
   std::string folder;
-  if (context_.canWriteAppFolder) {
+  if (chosenFolder) {
+    folder = *chosenFolder;
+  } else if (intoInstallersFolder) {
     folder = format("%s\\%s", context_.appPath, std::string(kNewInstallersFolder));
   } else {
     auto chosen = context_.ui().browseForFolder(kSelectDownloadDirectoryTitle);
@@ -150,11 +154,15 @@ bool nvInstallerUpgradeInfo::downloadNewInstaller() {
   if (!platform::fileExists(context_.files(), downloadPathsFor(folder, fileName).target)) return false;
 
   if (refreshActivePage) refreshActivePage();
+  // The file's path is shown in one style, a host path or a Windows path,
+  // never the folder in one and its separator in the other.
   const std::string shown = platform::userVisiblePath(folder);
-  context_.messageBox(context_.canWriteAppFolder
-                          ? format(kNewInstallerDownloadedFormat, number, shown, fileName, number)
-                          : format(kNewInstallerDownloadedElsewhereFormat, number, shown, fileName),
-                      win::MB_OK);
+  std::string text = intoInstallersFolder ? format(kNewInstallerDownloadedFormat, number, shown, fileName, number)
+                                          : format(kNewInstallerDownloadedElsewhereFormat, number, shown, fileName);
+  const std::string mixed = shown + "\\" + fileName;
+  if (const auto at = text.find(mixed); at != std::string::npos)
+    text.replace(at, mixed.size(), platform::userVisiblePath(mixed));
+  context_.messageBox(text, win::MB_OK);
   return true;
 }
 

@@ -23,6 +23,8 @@ inline constexpr const char* kNewInstallerDownloadedFormat =
 inline constexpr const char* kNewInstallerDownloadedElsewhereFormat =
     "Successfully downloaded the new installer version %s.\n%s\\%s";
 inline constexpr const char* kTempFolderFallback = "C:\\temp\\";
+// The welcome page's link once a newer build is known.
+inline constexpr const char* kNewVersionLinkFormat = "New Installer Version %s Available";
 
 // Results of checkForNewVersion.
 inline constexpr int kUpgradeInfoNotDownloaded = -7880;
@@ -67,7 +69,9 @@ class nvInstallerUpgradeInfo {
   using DialogRunner = std::function<bool(const nvInstallerUpgradeInfo&)>;
   // 1 after the dialog, -1 (with the message) when nothing newer is known.
   int showNewVersionDialog(const DialogRunner& runDialog);
-  bool downloadNewInstaller();
+  // `chosenFolder`: the target folder chosen beforehand (the command line's);
+  // without one, _LumivantInstallers or the user's choice.
+  bool downloadNewInstaller(const std::optional<std::string>& chosenFolder = std::nullopt);
 
   // Asks the sheet to activate its current page again (the welcome page's
   // list then shows the new file); set by the sheet's owner.

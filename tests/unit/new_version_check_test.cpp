@@ -192,10 +192,8 @@ TEST_F(NewVersionCheck, DownloadsIntoTheInstallersFolder) {
   const fs::path target = w.appDir / "_LumivantInstallers" / test::kNewInstallerName;
   EXPECT_EQ(test::readFile(target), test::kNewInstallerBody);
   EXPECT_EQ(refreshed, 1);
-  const std::string folder = platform::userVisiblePath(w.context.appPath + "\\_LumivantInstallers");
   EXPECT_EQ(boxes(), std::vector<std::string>{
-                         "Successfully downloaded the new installer version 9.3.0.527.\n" + folder + "\\" +
-                         test::kNewInstallerName +
+                         "Successfully downloaded the new installer version 9.3.0.527.\n" + target.string() +
                          "\n\nPlease go to the 'Home' page of this wizard and select the new installer version "
                          "9.3.0.527 to switch to the new installer."});
 }
@@ -219,8 +217,7 @@ TEST_F(NewVersionCheck, ReadOnlyAppFolderAsksForAFolder) {
   EXPECT_EQ(test::readFile(chosen / test::kNewInstallerName), test::kNewInstallerBody);
   EXPECT_FALSE(fs::exists(w.appDir / "_LumivantInstallers"));
   EXPECT_EQ(boxes(), std::vector<std::string>{"Successfully downloaded the new installer version 9.3.0.527.\n" +
-                                              platform::userVisiblePath(chosen.string()) + "\\" +
-                                              test::kNewInstallerName});
+                                              (chosen / test::kNewInstallerName).string()});
   int browsed = 0;
   for (const auto& a : w.ui.asked())
     if (a.kind == "browseForFolder") {

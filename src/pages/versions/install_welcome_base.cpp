@@ -31,7 +31,6 @@ constexpr const char* kListLabelText = "Select Installer Version:";
 constexpr const char* kCreateCopyCaption = "Create Installer Copy";
 constexpr const char* kDeleteCopyCaption = "Delete Copy";
 constexpr const char* kExtensionsOnlyCaption = "'Extensions Only' Mode";
-constexpr const char* kNewVersionFormat = "New Installer Version %s Available";
 
 std::string welcomeText() {
   std::string text =
@@ -171,7 +170,7 @@ bool lvDInstallWelcomeBase::OnSetActive() {
     // The link is connected here too: the record may come after the controls.
     connectNewVersionLink(*newVersionLink_, upgradeInfo_);
     if (upgradeInfo_ && upgradeInfo_->state() == nvInstallerUpgradeInfo::newVersionFound) {
-      newVersionLink_->setText(QString::fromStdString(format(kNewVersionFormat, upgradeInfo_->latestVersionNumber)));
+      newVersionLink_->setText(QString::fromStdString(format(kNewVersionLinkFormat, upgradeInfo_->latestVersionNumber)));
       newVersionLink_->fitToText();
       newVersionLink_->update();
       newVersionLink_->show();
