@@ -16,9 +16,12 @@
 #include "pages/versions/install_welcome_base.h"
 #include "pages/versions/new_version_available.h"
 #include "pages/versions/select_installer_components.h"
+#include "platform/processes.h"
 #include "platform/version_resource.h"
+#include "support/child_processes.h"
 #include "support/help_fixtures.h"
 #include "support/new_version_fixtures.h"
+#include "support/program_fixtures.h"
 #include "support/repository_fixtures.h"
 #include "support/test_http_server.h"
 #include "support/test_support.h"
@@ -296,4 +299,36 @@ TEST(WelcomePage, TheRepositorysNewBuildIsAnnouncedDownloadedAndListed) {
   InstallerBuilds builds(w.context);
   ASSERT_EQ(builds.switchTo("9.3.0.527", false), 1);
   EXPECT_TRUE(fs::exists(w.appDir / downloaded.filename()));
+}
+
+TEST(WelcomePage, AnInstallerCopyMadeByTheWizardInstallsOffline) {
+  auto served = std::make_unique<test::ServedRepository>();
+  WelcomeWorld w;
+  fs::copy_file(LV_INSTALLER_EXE, w.appDir / kRunningName, fs::copy_options::overwrite_existing);
+  w.context.servers = {served->service.mainUrl(), served->service.secondUrl()};
+  w.open();
+  ASSERT_TRUE(test::whileModal<DSelectInstallerComponents>(
+      [&] { w.control<QPushButton>(lvDInstallWelcomeBase::kCreateCopyId)->click(); },
+      [&](DSelectInstallerComponents& dialog) {
+        for (auto* b : dialog.findChildren<QPushButton*>())
+          if (b->text() == "Select") b->click();
+      }));
+  EXPECT_TRUE(w.messages().empty()) << w.messages().front();
+  EXPECT_TRUE(fs::exists(test::helpStartHostPath(w.appDir)));
+
+  // The server gone, a fresh machine installs from the copy's cache.
+  test::EnvironmentOverride tools{platform::kToolsVariable, std::string(LV_BIN_DIR)};
+  const std::string mainUrl = served->service.mainUrl(), secondUrl = served->service.secondUrl();
+  served.reset();
+  const auto install = test::runProgram(
+      (w.appDir / kRunningName).string(),
+      {"--machine", (w.dir.path() / "offline").string(), "--server", mainUrl, "--server2", secondUrl, "install",
+       "MS VC++ 2005 SP1 Redist", "Lumivant 9.3.0.526 Runtime", "Python 2.6.6"},
+      w.dir.path());
+  EXPECT_EQ(install.status, 0) << install.out << install.err;
+  const auto profiles = test::runProgram((w.appDir / kRunningName).string(),
+                                         {"--machine", (w.dir.path() / "offline").string(), "--server", mainUrl,
+                                          "catalog", "download", "profiles", "--all"},
+                                         w.dir.path());
+  EXPECT_EQ(profiles.status, 0) << profiles.out << profiles.err;
 }
