@@ -8,6 +8,7 @@
 #include "platform/processes.h"
 #include "support/child_processes.h"
 #include "support/help_fixtures.h"
+#include "support/installer_copy.h"
 #include "support/program_fixtures.h"
 #include "support/repository_fixtures.h"
 #include "vendor_world/vendor_documents.h"
@@ -17,20 +18,16 @@ using namespace lv;
 
 namespace {
 
-struct InstallerWorld {
-  InstallerWorld() {
-    fs::create_directories(app);
-    fs::create_directories(scratch);
-    fs::copy_file(LV_INSTALLER_EXE, exe);
+struct InstallerWorld : test::InstallerCopy {
+  test::ToolRun run(std::vector<std::string> args) { return InstallerCopy::run(served.service.mainUrl(), args); }
+  test::ToolRun runAsNobody(std::vector<std::string> args) {
+    return InstallerCopy::runAsNobody(served.service.mainUrl(), args);
   }
-
-  // `program` with the world's machine and servers, then `args`.
-  test::ToolRun run(const fs::path& program, std::vector<std::string> args, const fs::path& machine) {
-    args.insert(args.begin(), {"--machine", machine.string(), "--server", served.service.mainUrl(), "--server2",
-                               served.service.secondUrl()});
-    return test::runProgram(program.string(), args, scratch);
+  // Another installer program on `machineFolder`.
+  test::ToolRun runOther(const fs::path& program, std::vector<std::string> args, const fs::path& machineFolder) {
+    args.insert(args.begin(), {"--machine", machineFolder.string(), "--server", served.service.mainUrl()});
+    return test::runProgram(program.string(), args, dir.path());
   }
-  test::ToolRun run(std::vector<std::string> args) { return run(exe, std::move(args), machineDir); }
 
   fs::path newerBuild() const {
     return vendor::RepositoryGenerator::hostFolder(served.folder, ServerHost::main) /
@@ -38,12 +35,7 @@ struct InstallerWorld {
   }
   fs::path cache() const { return app / "_LumivantInstallData"; }
 
-  test::TempDir dir;
   test::ServedRepository served;
-  fs::path machineDir = dir.path() / "machine";
-  fs::path app = dir.path() / "app";
-  fs::path scratch = dir.path() / "scratch";
-  fs::path exe = app / fs::path(LV_INSTALLER_EXE).filename();
   fs::path kept = app / "_LumivantInstallers";
   test::EnvironmentOverride tools{platform::kToolsVariable, std::string(LV_BIN_DIR)};
 };
@@ -58,6 +50,14 @@ TEST(InstallerCommandsEndToEnd, BuildsAreKeptListedAndSwapped) {
   const fs::path newer = world.app / vendor::kNewerInstaller;
   fs::copy_file(world.newerBuild(), newer);
   const std::string running = world.exe.filename().string();
+
+  // Where the folder cannot be written, nothing is moved.
+  if (test::InstallerCopy::canDropRoot()) {
+    const auto readOnly = world.runAsNobody({"installers"});
+    EXPECT_EQ(readOnly.status, 0) << readOnly.err;
+    EXPECT_EQ(readOnly.out, "* 9.3.0.526 ()\t" + world.exe.string() + "\n");
+    EXPECT_TRUE(fs::exists(newer));
+  }
 
   const auto listed = world.run({"installers"});
   ASSERT_EQ(listed.status, 0) << listed.err;
@@ -89,7 +89,7 @@ TEST(InstallerCommandsEndToEnd, BuildsAreKeptListedAndSwapped) {
   // Started from a file manager rather than through the shell, which would
   // give it the execute bit itself.
   fs::permissions(newer, fs::perms::owner_exec, fs::perm_options::add);
-  const auto swapped = world.run(newer, {"installers"}, world.machineDir);
+  const auto swapped = world.runOther(newer, {"installers"}, world.machine);
   ASSERT_EQ(swapped.status, 0) << swapped.err;
   EXPECT_EQ(swapped.out, "  9.3.0.526\t" + (world.kept / running).string() + "\n* 9.3.0.527 ()\t" +
                              newer.string() + "\n");
@@ -135,9 +135,9 @@ TEST(InstallerCommandsEndToEnd, ACopyInstallsOffline) {
   EXPECT_FALSE(fs::exists(world.cache()));
 
   world.served.service.process().kill();
-  const auto installed = world.run(copiedExe, {"install", prerequisite, core}, world.dir.path() / "fresh machine");
+  const auto installed = world.runOther(copiedExe, {"install", prerequisite, core}, world.dir.path() / "fresh machine");
   EXPECT_EQ(installed.status, 0) << installed.out << installed.err;
-  const auto status = world.run(copiedExe, {"status"}, world.dir.path() / "fresh machine");
+  const auto status = world.runOther(copiedExe, {"status"}, world.dir.path() / "fresh machine");
   for (const char* name : {prerequisite, core}) {
     const auto at = status.out.find(name);
     ASSERT_NE(at, std::string::npos) << status.out;

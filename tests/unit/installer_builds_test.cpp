@@ -324,8 +324,8 @@ TEST(InstallerBuilds, OfTwoBuildsWithOneLabelTheFirstFoundIsTaken) {
   EXPECT_EQ(BuildsWorld::namesIn(w.keptFolder()).size(), 1u);
 }
 
-// A build that starts: the moved file runs in the application folder and
-// nothing is told.
+// A build that starts: the moved file runs in the application folder on the
+// same machine, and nothing is told.
 TEST(InstallerBuilds, SwitchStartsTheMovedBuild) {
   BuildsWorld w;
   const fs::path record = w.dir.path() / "started.txt";
@@ -340,6 +340,8 @@ TEST(InstallerBuilds, SwitchStartsTheMovedBuild) {
   const auto ran = test::waitForRecordedStart(record);
   ASSERT_TRUE(ran);
   EXPECT_TRUE(fs::equivalent(ran->folder, w.appDir));
+  // The build started acts on the same machine.
+  EXPECT_TRUE(fs::equivalent(ran->machine, w.machineDir));
   EXPECT_TRUE(w.ui.texts().empty());
   EXPECT_FALSE(fs::exists(w.keptFolder() / kNewerName));
 }
