@@ -8,7 +8,7 @@
 
 #include "actions/machine_component_actions.h"
 #include "catalogs/catalog_kind.h"
-#include "cli/named_records.h"
+#include "cli/installer_commands.h"
 #include "components/wizard_pages.h"
 #include "core/download_server.h"
 #include "platform/text.h"
@@ -27,16 +27,10 @@ constexpr const char* kHelpArchivePath = test::kHelpArchiveUrlPath;
 
 // The welcome page's catalogue, as the sheet hands it over: every row of the
 // pages a copy serves, and the help record.
-struct Catalogue {
-  cli::RecordSelection records;
-  cli::RecordSelection help;
+struct Catalogue : cli::WelcomeCatalogue {
   nvDownloadTree tree;
   explicit Catalogue(const AppContext& context) {
-    std::vector<const ComponentRow*> rows;
-    for (WizardPageId id : welcomeCataloguePages())
-      for (const ComponentRow& row : wizardPage(id).rows) rows.push_back(&row);
-    records.fill(context, rows);
-    help.fill(context, {&helpFileRow()});
+    fill(context);
     tree.rebuild(records.table);
   }
   // Checks only the entries named (category, entry).
