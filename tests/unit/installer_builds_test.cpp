@@ -236,6 +236,10 @@ TEST(InstallerBuilds, TheListIsSortedByLabelWithoutRegardToCase) {
   w.keep("LumivantVisionSoftware_D_Installer.exe", {{"9.3.0.525", "alpha"}});
   w.keep("LumivantVisionSoftware_E_Installer.exe", {{"9.3.0.525", "beta"}});
   w.keep("LumivantVisionSoftware_F_Installer.exe", {{"9.3.0.525", std::nullopt}});
+  // Neither a folder nor another program of the folder is a build.
+  fs::create_directories(w.keptFolder() / "LumivantVisionSoftware_G_Installer.exe");
+  w.keep("LumivantVisionSoftware_9_3_0_528.exe", {{"9.3.0.528", std::nullopt}});
+  w.keep("Other_Installer.exe", {{"9.3.0.529", std::nullopt}});
   InstallerBuilds builds(w.context);
   EXPECT_TRUE(builds.list().front().running);
   const std::vector<InstallerBuild> sorted = builds.sortedList();
