@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <set>
 
 #include "actions/machine_component_actions.h"
 #include "catalogs/catalog_kind.h"
@@ -16,14 +15,11 @@
 #include "support/help_fixtures.h"
 #include "support/repository_fixtures.h"
 #include "support/test_http_server.h"
-#include "versions/help_files.h"
 
 namespace lv {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kHelpArchivePath = test::kHelpArchiveUrlPath;
 
 // The welcome page's catalogue, as the sheet hands it over: every row of the
 // pages a copy serves, and the help record.
@@ -49,8 +45,8 @@ struct Catalogue : cli::WelcomeCatalogue {
 
 // The generated repository's main host served by this test's server, which
 // records the order of the requests.
-struct ServedRepository {
-  ServedRepository() {
+struct RecordingRepository {
+  RecordingRepository() {
     server.routes().Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
       const fs::path file = vendor::RepositoryGenerator::hostFolder(dir.path(), ServerHost::main) /
                             fs::path(request.path).relative_path();
@@ -92,13 +88,13 @@ TEST(InstallerCopy, FetchesWhatIsChosenAndTheCatalogsItemsAfterTheirList) {
     bool helpFiles;
   };
   const Case cases[] = {
-      {"help files only", {{kHelpFilesName, kHelpFilesName}}, {kHelpArchivePath}, true, true},
+      {"help files only", {{kHelpFilesName, kHelpFilesName}}, {test::kHelpArchiveUrlPath}, true, true},
       {"one component", {{runtime.category, runtime.componentName}},
        {std::string(runtime.serverPath) + runtime.fileName}, true, false},
       {"a catalog: its list, then its items", {{profiles.category, profiles.listRecordName}},
        {repositoryFile(profiles.listFile)}, false, false},
   };
-  ServedRepository served;
+  RecordingRepository served;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     test::TestWorld w;
@@ -113,7 +109,7 @@ TEST(InstallerCopy, FetchesWhatIsChosenAndTheCatalogsItemsAfterTheirList) {
     BatchOperations batch(w.context, actions);
 
     EXPECT_EQ(createInstallerCopy(w.context, batch, catalogue.records.table, catalogue.tree, catalogue.help.table), 1);
-    EXPECT_TRUE(w.ui.texts().empty()) << w.ui.texts().front();
+    EXPECT_EQ(w.ui.texts(), std::vector<std::string>{});
     const std::vector<std::string> requested = served.requestedSince(before);
     ASSERT_GE(requested.size(), c.firstRequests.size());
     EXPECT_EQ(std::vector<std::string>(requested.begin(), requested.begin() + c.firstRequests.size()),
