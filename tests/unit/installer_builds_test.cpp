@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 
+#include "platform/processes.h"
 #include "platform/text.h"
 #include "platform/win_types.h"
 #include "support/child_processes.h"
@@ -350,18 +351,20 @@ TEST(InstallerBuilds, SwitchStartsTheMovedBuild) {
   EXPECT_FALSE(fs::exists(w.keptFolder() / kNewerName));
 }
 
-// A build that cannot start (a file no program opens) is told with the
-// shell's code and stays beside the running installer.
+// A build that cannot start (a setup package with no runner to start it) is
+// told with the shell's code and stays beside the running installer.
 TEST(InstallerBuilds, ABuildThatCannotStartIsToldAndStaysBeside) {
   BuildsWorld w;
-  const fs::path noOpener = w.dir.path() / "empty-bin";
-  fs::create_directories(noOpener);
-  test::EnvironmentOverride path("PATH", noOpener.string());
-  w.keep(kNewerName, {{"9.3.0.527", std::nullopt}});
+  const fs::path noTools = w.dir.path() / "empty-bin";
+  fs::create_directories(noTools);
+  test::EnvironmentOverride path("PATH", noTools.string());
+  test::EnvironmentOverride tools(platform::kToolsVariable, std::nullopt);
+  platform::setPackageRunner({});
+  w.write(w.keptFolder() / kNewerName, std::string("PK\x03\x04", 4), {{"9.3.0.527", std::nullopt}});
 
   EXPECT_EQ(InstallerBuilds(w.context).switchTo("9.3.0.527", true), -1);
   EXPECT_EQ(w.ui.texts(), (std::vector<std::string>{
-                              format(kSwitchStartFailedFormat, static_cast<int>(win::SE_ERR_NOASSOC))}));
+                              format(kSwitchStartFailedFormat, static_cast<int>(win::SE_ERR_BAD_FORMAT))}));
   EXPECT_TRUE(fs::exists(w.appDir / kNewerName));
   EXPECT_FALSE(fs::exists(w.keptFolder() / kNewerName));
 }
