@@ -24,20 +24,6 @@ namespace lv::cli {
 
 namespace {
 
-// The welcome page's catalogue: every row of the pages an installer copy
-// serves, in the sheet's order, and the help record.
-struct Catalogue {
-  RecordSelection records;
-  RecordSelection help;
-  void fill(const AppContext& context) {
-    std::vector<const ComponentRow*> rows;
-    for (WizardPageId id : welcomeCataloguePages())
-      for (const ComponentRow& row : wizardPage(id).rows) rows.push_back(&row);
-    records.fill(context, rows);
-    help.fill(context, {&helpFileRow()});
-  }
-};
-
 bool unknownOption(const char* command, const std::string& word, const char* usage) {
   if (word.rfind("--", 0) != 0) return false;
   std::fprintf(stderr, "%s: unknown option '%s'. Usage: %s\n", command, word.c_str(), usage);
@@ -123,6 +109,14 @@ bool moveToCopyFolder(AppContext& context, const std::string& folder) {
 
 }  // namespace
 
+void WelcomeCatalogue::fill(const AppContext& context) {
+  std::vector<const ComponentRow*> rows;
+  for (WizardPageId id : welcomeCataloguePages())
+    for (const ComponentRow& row : wizardPage(id).rows) rows.push_back(&row);
+  records.fill(context, rows);
+  help.fill(context, {&helpFileRow()});
+}
+
 ExitStatus runInstallers(AppContext& context, const CommandLine& commandLine) {
   bool json = false;
   for (const auto& a : commandLine.arguments) {
@@ -206,7 +200,7 @@ ExitStatus runCopy(AppContext& context, const CommandLine& commandLine) {
     std::fprintf(stderr, "copy: --only needs at least one name. Usage: %s\n", kCopyUsage);
     return ExitStatus::Usage;
   }
-  Catalogue catalogue;
+  WelcomeCatalogue catalogue;
   catalogue.fill(context);
   nvDownloadTree tree;
   tree.rebuild(catalogue.records.table);
@@ -233,7 +227,7 @@ ExitStatus runDeleteCopy(AppContext& context, const CommandLine& commandLine) {
     std::fprintf(stderr, "Usage: delete-copy\n");
     return ExitStatus::Usage;
   }
-  Catalogue catalogue;
+  WelcomeCatalogue catalogue;
   catalogue.fill(context);
   MachineComponentActions actions(context);
   BatchOperations batch(context, actions);

@@ -2,10 +2,19 @@
 // The welcome page's jobs without the wizard: the installer builds kept side
 // by side, switching between them, and the installer copy.
 #include "cli/command_line.h"
+#include "cli/named_records.h"
 #include "core/app_context.h"
 #include "core/exit_status.h"
 
 namespace lv::cli {
+
+// The welcome page's catalogue: every row of the pages an installer copy
+// serves, in the sheet's order, and the help record.
+struct WelcomeCatalogue {
+  RecordSelection records;
+  RecordSelection help;
+  void fill(const AppContext& context);
+};
 
 inline constexpr const char* kCopyUsage = "copy [--to DIR] [--only NAME...]";
 

@@ -2,7 +2,10 @@
 
 #include "catalogs/catalog_kind.h"
 #include "catalogs/catalog_source.h"
+#include "core/installer_constants.h"
 #include "core/start_up.h"
+#include "platform/files.h"
+#include "platform/text.h"
 #include "versions/help_files.h"
 
 namespace lv {
@@ -49,7 +52,10 @@ int deleteInstallerCopy(AppContext& context, BatchOperations& batch, nvInstallMa
                         nvInstallManagerBase& helpTable) {
   const int downloads = batch.deleteDownloads(false, catalogue, true);
   const int help = HelpFiles(context, helpTable).clearHelpFiles(true);
-  const bool folder = deleteInstallDataFolder(context.files(), context.appPath);
+  // The tree delete passes over what it cannot remove: a cache still there
+  // afterwards is no deleted copy.
+  const bool folder = deleteInstallDataFolder(context.files(), context.appPath) &&
+                      !platform::fileExists(context.files(), format("%s\\%s", context.appPath, kInstallDataFolder));
   return downloads > 0 && help > 0 && folder ? 1 : -1;
 }
 
