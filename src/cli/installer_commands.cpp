@@ -1,7 +1,9 @@
 #include "cli/installer_commands.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -85,25 +87,62 @@ std::vector<std::string> missingFiles(AppContext& context, const nvDownloadTree&
   return missing;
 }
 
-// Copies the running installer into `folder` (created when missing) and
-// makes that copy the one whose cache is filled.
-bool moveToCopyFolder(AppContext& context, const std::string& folder) {
-  namespace fs = std::filesystem;
-  const fs::path target = context.machine().hostPath(folder);
+// Whether two files hold the same bytes.
+bool sameBytes(const std::filesystem::path& a, const std::filesystem::path& b) {
   std::error_code ec;
-  fs::create_directories(target, ec);
-  const fs::path source = context.machine().hostPath(context.exePath);
-  const fs::path copy = target / source.filename();
-  if (ec || context.exePath.empty() ||
-      !(fs::equivalent(source, copy, ec) ||
-        fs::copy_file(source, copy, fs::copy_options::overwrite_existing, ec))) {
-    std::fprintf(stderr, "copy: Error - the installer cannot be copied into %s%s%s\n", target.c_str(),
-                 ec ? ": " : ".", ec ? ec.message().c_str() : "");
+  if (std::filesystem::file_size(a, ec) != std::filesystem::file_size(b, ec) || ec) return false;
+  std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
+  std::vector<char> p(1 << 20), q(1 << 20);
+  while (x && y) {
+    x.read(p.data(), static_cast<std::streamsize>(p.size()));
+    y.read(q.data(), static_cast<std::streamsize>(q.size()));
+    if (x.gcount() != y.gcount() || !std::equal(p.begin(), p.begin() + x.gcount(), q.begin())) return false;
+  }
+  return x.eof() && y.eof();
+}
+
+// Copies the running installer into the folder `to` names (created when
+// missing) and makes that copy the one whose cache is filled. A file of the
+// installer's name already there is kept only when it is this installer;
+// anything else there is the user's and stays untouched.
+bool moveToCopyFolder(AppContext& context, const std::string& to) {
+  namespace fs = std::filesystem;
+  platform::Files& files = context.files();
+  const std::string folder = folderNamed(to);
+  const std::string shown = platform::userVisiblePath(folder);
+  if (context.exePath.empty()) {
+    std::fprintf(stderr, "copy: Error - the running installer's own file cannot be found.\n");
     return false;
   }
-  context.exePath = copy.string();
-  context.appPath = target.string();
-  context.canWriteAppFolder = testFolderWritable(context.files(), context.appPath);
+  if (!isFolder(files, folder) && !files.createDirectories(folder)) {
+    std::fprintf(stderr, "copy: Error - the folder %s cannot be created.\n", shown.c_str());
+    return false;
+  }
+  if (!testFolderWritable(files, folder)) {
+    std::fprintf(stderr, "copy: Error - the folder %s cannot be written.\n", shown.c_str());
+    return false;
+  }
+  const fs::path source = files.hostPath(context.exePath);
+  const std::string copy = format("%s\\%s", folder, source.filename().string());
+  const fs::path target = files.hostPath(copy);
+  std::error_code ec;
+  const fs::file_status there = fs::symlink_status(target, ec);
+  if (fs::exists(there)) {
+    const bool ours = fs::is_regular_file(there) && (fs::equivalent(source, target, ec) || sameBytes(source, target));
+    if (!ours) {
+      std::fprintf(stderr,
+                   "copy: Error - %s already holds another file named %s; it is left as it is. Choose another "
+                   "folder or move that file away.\n",
+                   shown.c_str(), source.filename().c_str());
+      return false;
+    }
+  } else if (!files.copyFile(context.exePath, copy, true)) {
+    std::fprintf(stderr, "copy: Error - the installer cannot be copied into %s.\n", shown.c_str());
+    return false;
+  }
+  context.exePath = target.string();
+  context.appPath = files.hostPath(folder).string();
+  context.canWriteAppFolder = true;
   return true;
 }
 

@@ -1,10 +1,14 @@
 #include "cli/named_records.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <filesystem>
 
 #include "components/wizard_pages.h"
+#include "platform/files.h"
 #include "platform/text.h"
+#include "platform/win_types.h"
 
 namespace lv::cli {
 
@@ -48,6 +52,21 @@ bool cacheFolderWritable(const AppContext& context, const char* command) {
                "Copy the installer into a folder that can be written and run it from there.\n",
                command, platform::userVisiblePath(context.appPath).c_str());
   return false;
+}
+
+std::string folderNamed(const std::string& dir) {
+  const bool windows = (dir.size() >= 2 && std::isalpha(static_cast<unsigned char>(dir[0])) && dir[1] == ':') ||
+                       (!dir.empty() && dir[0] == '\\');
+  if (windows) return dir;
+  // ".." is resolved here: the machine's path mapping does not climb.
+  std::string folder = std::filesystem::absolute(dir).lexically_normal().string();
+  if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+bool isFolder(const platform::Files& files, const std::string& path) {
+  const std::uint32_t attributes = files.getAttributes(path);
+  return attributes != win::INVALID_FILE_ATTRIBUTES && (attributes & win::FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 void RecordSelection::fill(const AppContext& context, const std::vector<const ComponentRow*>& rows) {

@@ -26,6 +26,12 @@ bool namedRows(const char* command, const std::vector<std::string>& names, Recor
 // saying so and naming the folder, when it cannot be written.
 bool cacheFolderWritable(const AppContext& context, const char* command);
 
+// A folder named on the command line: a Windows path of the machine stays
+// one; a relative host path is taken from the working folder, as a shell
+// user means it.
+std::string folderNamed(const std::string& dir);
+bool isFolder(const platform::Files& files, const std::string& path);
+
 // One table of records and the sinks they report into.
 struct RecordSelection {
   std::vector<RowSinks> sinks;

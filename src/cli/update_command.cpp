@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/named_records.h"
 #include "core/installer_constants.h"
 #include "core/rtf_reader.h"
 #include "core/start_up.h"
@@ -42,22 +43,6 @@ bool parseOptions(const std::vector<std::string>& args, UpdateOptions& options) 
     }
   }
   return !options.to || options.download || usage("--to goes with --download.");
-}
-
-// A Windows path of the machine stays one; a relative host path is taken
-// from the working folder, as a shell user means it.
-std::string folderNamed(const std::string& dir) {
-  const bool windows = (dir.size() >= 2 && std::isalpha(static_cast<unsigned char>(dir[0])) && dir[1] == ':') ||
-                       dir[0] == '\\';
-  if (windows || dir[0] == '/') return dir;
-  std::string folder = std::filesystem::absolute(dir).lexically_normal().string();
-  if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  return folder;
-}
-
-bool isFolder(const platform::Files& files, const std::string& path) {
-  const std::uint32_t attributes = files.getAttributes(path);
-  return attributes != win::INVALID_FILE_ATTRIBUTES && (attributes & win::FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 // Where --download puts the installer: `target`, or nothing for the

@@ -86,12 +86,12 @@ int nvInstallerUpgradeInfo::checkForNewVersion(const std::atomic<bool>& stop) {
   const std::string url =
       format("%s%s", context_.servers.main + download_server::kRepositoryPath, std::string(kUpgradeInfoFileName));
   if (tempFolder.empty() || downloadFile(context_, tempFolder, kUpgradeInfoFileName, stop, url) <= 0) {
-    state_ = noNewVersion;
+    state_.store(noNewVersion, std::memory_order_release);
     return kUpgradeInfoNotDownloaded;
   }
   const std::string name = platform::fileExists(context_.files(), upgradeInfoPath()) ? readValue("LatestVersionName") : "";
   if (name.empty() || name == kApplicationTitle) {
-    state_ = noNewVersion;
+    state_.store(noNewVersion, std::memory_order_release);
     return kNoNewerInstaller;
   }
   const std::string number = readValue("LatestVersionNumber");
@@ -101,19 +101,19 @@ int nvInstallerUpgradeInfo::checkForNewVersion(const std::atomic<bool>& stop) {
   // an http URL.
   if (!isPlainFileName(notesName) || !isFetchableUrlPrefix(notesPrefix) ||
       downloadFile(context_, tempFolder, notesName, stop, format("%s%s", notesPrefix, notesName)) <= 0) {
-    state_ = noNewVersion;
+    state_.store(noNewVersion, std::memory_order_release);
     return kReleaseNotesNotDownloaded;
   }
   releaseNotesPath = format("%s\\%s", tempFolder, notesName);
   currentVersionName = kApplicationTitle;
   latestVersionName = name;
   latestVersionNumber = number;
-  state_ = newVersionFound;
+  state_.store(newVersionFound, std::memory_order_release);
   return 1;
 }
 
 int nvInstallerUpgradeInfo::showNewVersionDialog(const DialogRunner& runDialog) {
-  if (state_ != newVersionFound) {
+  if (state() != newVersionFound) {
     context_.messageBox(kUnableToDownloadNewVersionText, win::MB_OK);
     return -1;
   }

@@ -57,7 +57,9 @@ class nvInstallerUpgradeInfo {
   nvInstallerUpgradeInfo(const nvInstallerUpgradeInfo&) = delete;
   nvInstallerUpgradeInfo& operator=(const nvInstallerUpgradeInfo&) = delete;
 
-  int state() const { return state_; }
+  // Read by the user-interface thread at any activation, also while the
+  // worker still checks: the strings are complete once this says found.
+  int state() const { return state_.load(std::memory_order_acquire); }
   // Where the release notes lie on the host, for a reader outside the machine.
   std::string releaseNotesHostPath() const { return context_.machine().hostPath(releaseNotesPath).string(); }
 
@@ -88,7 +90,7 @@ class nvInstallerUpgradeInfo {
   std::string readValue(std::string_view key) const;
 
   AppContext context_;
-  int state_ = notChecked;
+  std::atomic<int> state_{notChecked};
 };
 
 }  // namespace lv

@@ -9,6 +9,7 @@
 #include "support/child_processes.h"
 #include "support/help_fixtures.h"
 #include "support/installer_copy.h"
+#include "support/test_http_server.h"
 #include "support/program_fixtures.h"
 #include "support/repository_fixtures.h"
 #include "vendor_world/vendor_documents.h"
@@ -24,8 +25,10 @@ struct InstallerWorld : test::InstallerCopy {
     return InstallerCopy::runAsNobody(served.service.mainUrl(), args);
   }
   // Another installer program on `machineFolder`.
-  test::ToolRun runOther(const fs::path& program, std::vector<std::string> args, const fs::path& machineFolder) {
-    args.insert(args.begin(), {"--machine", machineFolder.string(), "--server", served.service.mainUrl()});
+  test::ToolRun runOther(const fs::path& program, std::vector<std::string> args, const fs::path& machineFolder,
+                        const std::string& server = {}) {
+    args.insert(args.begin(),
+                {"--machine", machineFolder.string(), "--server", server.empty() ? served.service.mainUrl() : server});
     return test::runProgram(program.string(), args, dir.path());
   }
 
@@ -134,14 +137,54 @@ TEST(InstallerCommandsEndToEnd, ACopyInstallsOffline) {
   ASSERT_TRUE(fs::exists(copiedExe));
   EXPECT_FALSE(fs::exists(world.cache()));
 
-  world.served.service.process().kill();
-  const auto installed = world.runOther(copiedExe, {"install", prerequisite, core}, world.dir.path() / "fresh machine");
+  // A server that has nothing: a port of its own, so no other test's
+  // repository can answer in its place.
+  test::TestHttpServer empty;
+  empty.start();
+  const auto installed =
+      world.runOther(copiedExe, {"install", prerequisite, core}, world.dir.path() / "fresh machine", empty.url(""));
   EXPECT_EQ(installed.status, 0) << installed.out << installed.err;
-  const auto status = world.runOther(copiedExe, {"status"}, world.dir.path() / "fresh machine");
+  const auto status = world.runOther(copiedExe, {"status"}, world.dir.path() / "fresh machine", empty.url(""));
   for (const char* name : {prerequisite, core}) {
     const auto at = status.out.find(name);
     ASSERT_NE(at, std::string::npos) << status.out;
     const std::string line = status.out.substr(at, status.out.find('\n', at) - at);
     EXPECT_TRUE(line.ends_with(" Installed") && line.find("Not Installed") == std::string::npos) << line;
   }
+}
+
+// Where `copy --to` puts the installer, and what it leaves alone there.
+TEST(InstallerCommandsEndToEnd, CopyToTakesTheFolderAsMeantAndKeepsOtherFiles) {
+  InstallerWorld world;
+  const fs::path climbed = world.dir.path() / "stick";
+  const fs::path occupied = world.dir.path() / "occupied";
+  test::writeFile(occupied / world.exe.filename(), "the user's own file");
+  struct Case {
+    const char* name;
+    std::string to;
+    int status;
+    fs::path installer;    // where the installer's copy must be
+    std::string told;      // on standard error
+  };
+  const Case cases[] = {
+      {"a path that climbs", (world.dir.path() / "a" / ".." / "stick").string(), 0, climbed / world.exe.filename(), ""},
+      {"the same folder again: the copy there is this installer", climbed.string(), 0, climbed / world.exe.filename(),
+       ""},
+      {"another file of the installer's name", occupied.string(), 1, {}, "it is left as it is"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto run = world.run({"copy", "--to", c.to, "--only", "Readme Notes"});
+    EXPECT_EQ(run.status, c.status) << run.out << run.err;
+    if (!c.installer.empty()) {
+      EXPECT_TRUE(fs::exists(c.installer));
+      EXPECT_TRUE(fs::exists(c.installer.parent_path() / "_LumivantInstallData" / "Readme" / "526readme.rtf"));
+    }
+    if (!c.told.empty()) {
+      EXPECT_NE(run.err.find(c.told), std::string::npos) << run.err;
+    }
+  }
+  EXPECT_FALSE(fs::exists(world.dir.path() / "a"));
+  EXPECT_EQ(test::readFile(occupied / world.exe.filename()), "the user's own file");
+  EXPECT_FALSE(fs::exists(occupied / "_LumivantInstallData"));
 }

@@ -173,7 +173,7 @@ TEST(UpdateHelpCommands, HelpFailuresAreTold) {
     bool asNobody = false;
   };
   const Case cases[] = {
-      {"no server and no help files", false, {}, 1, {"Error - Unable to download the component '526help.zip'"}},
+      {"no help files, and none on the server", false, {}, 1, {"Error - Unable to download the component '526help.zip'"}},
       {"no help files and a folder that cannot be written", true, {}, 1,
        {"help: Error - the folder", "cannot be written"}, true},
       {"an unknown page", true, {"Cameras"}, 2, {"no page 'Cameras'", "  DemoProfiles\n", "  CameraDrivers\n"}},
@@ -183,11 +183,11 @@ TEST(UpdateHelpCommands, HelpFailuresAreTold) {
     SCOPED_TRACE(c.name);
     if (c.asNobody && !test::InstallerCopy::canDropRoot()) continue;
     test::InstallerCopy inst;
+    // Without it, a server of its own that has nothing.
     auto server = std::make_unique<test::TestHttpServer>();
-    server->serve(test::kHelpArchiveUrlPath, test::helpArchiveBytes(inst.dir.path()));
+    if (c.serve) server->serve(test::kHelpArchiveUrlPath, test::helpArchiveBytes(inst.dir.path()));
     server->start();
     const std::string url = server->url("");
-    if (!c.serve) server.reset();
     std::vector<std::string> args = c.args;
     args.insert(args.begin(), "help");
     const test::ToolRun run = c.asNobody ? inst.runAsNobody(url, args) : inst.run(url, args);
@@ -220,8 +220,9 @@ TEST(UpdateHelpCommands, HelpUsesTheFilesThereAndRefreshesThem) {
   EXPECT_EQ(refreshed.status, 0) << refreshed.err;
   EXPECT_TRUE(contains(test::readFile(test::helpStartHostPath(inst.app)), "second"));
 
-  server.reset();
-  const test::ToolRun gone = inst.run(url, {"help", "--refresh"});
+  test::TestHttpServer empty;
+  empty.start();
+  const test::ToolRun gone = inst.run(empty.url(""), {"help", "--refresh"});
   EXPECT_EQ(gone.status, 1);
   EXPECT_EQ(gone.out, "");
   EXPECT_TRUE(contains(gone.err, "Unable to download the component '526help.zip'")) << gone.err;

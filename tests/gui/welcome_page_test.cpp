@@ -107,14 +107,16 @@ TEST(WelcomePage, GathersOtherBuildsAndListsThemByLabel) {
     return n;
   };
   // One notice per activation that moves or tries to move a build: the
-  // build that stays beside the installer is tried again each time.
-  const int shown = notices();
-  EXPECT_GE(shown, 1);
+  // build that stays beside the installer is tried again each time; with
+  // nothing to move there is none.
+  EXPECT_GE(notices(), 1);
+  w.ui.clear();
   ASSERT_TRUE(w.sheet->refreshActivePage());
-  EXPECT_EQ(notices(), shown + 1);
+  EXPECT_EQ(notices(), 1);
   fs::remove(w.appDir / "LumivantVisionSoftware_9_3_0_527_Installer_121003.exe");
+  w.ui.clear();
   ASSERT_TRUE(w.sheet->refreshActivePage());
-  EXPECT_EQ(notices(), shown + 1);
+  EXPECT_EQ(notices(), 0);
 
   EXPECT_EQ(w.entries(), (QStringList{"9.3.0.526 ()", "9.3.0.527 (Kept)", "9.3.1.0 (Beta)"}));
   EXPECT_EQ(w.list()->currentText(), "9.3.0.526 ()");
@@ -316,10 +318,14 @@ TEST(WelcomePage, AnInstallerCopyMadeByTheWizardInstallsOffline) {
   EXPECT_TRUE(w.messages().empty()) << w.messages().front();
   EXPECT_TRUE(fs::exists(test::helpStartHostPath(w.appDir)));
 
-  // The server gone, a fresh machine installs from the copy's cache.
+  // The server gone, a fresh machine installs from the copy's cache. The
+  // servers it is given have nothing, on ports of their own.
   test::EnvironmentOverride tools{platform::kToolsVariable, std::string(LV_BIN_DIR)};
-  const std::string mainUrl = served->service.mainUrl(), secondUrl = served->service.secondUrl();
   served.reset();
+  test::TestHttpServer emptyMain, emptySecond;
+  emptyMain.start();
+  emptySecond.start();
+  const std::string mainUrl = emptyMain.url(""), secondUrl = emptySecond.url("");
   const auto install = test::runProgram(
       (w.appDir / kRunningName).string(),
       {"--machine", (w.dir.path() / "offline").string(), "--server", mainUrl, "--server2", secondUrl, "install",

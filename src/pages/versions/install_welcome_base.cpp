@@ -81,7 +81,7 @@ void lvDInstallWelcomeBase::initControls() {
   welcomeLine_->setGeometry(body.left(), y, body.width(), lineHeight + 2);
   y += lineHeight + kGap;
 
-  const QString text = QString::fromStdString(welcomeText()).trimmed();
+  const QString text = QString::fromStdString(welcomeText());
   welcomeText_ = label(kWelcomeTextId, text);
   const int textHeight = welcomeText_->heightForWidth(body.width());
   welcomeText_->setGeometry(body.left(), y, body.width(), textHeight);
@@ -146,6 +146,12 @@ void lvDInstallWelcomeBase::placeNewVersionLink() {
   connectNewVersionLink(*newVersionLink_, upgradeInfo_);
 }
 
+void lvDInstallWelcomeBase::setUpgradeInfo(std::shared_ptr<nvInstallerUpgradeInfo> info) {
+  upgradeInfo_ = std::move(info);
+  // Never from an activation: the link's own click may activate the page again.
+  if (newVersionLink_) connectNewVersionLink(*newVersionLink_, upgradeInfo_);
+}
+
 void lvDInstallWelcomeBase::setDownloadCatalogue(const std::vector<ComponentRecord>& records) {
   std::vector<ComponentRecord> copies = records;
   for (ComponentRecord& r : copies) r.nameText = r.stateText = r.actionText = sinkText_;
@@ -167,8 +173,6 @@ bool lvDInstallWelcomeBase::OnSetActive() {
     listLabel_->setVisible(writable);
   }
   if (newVersionLink_) {
-    // The link is connected here too: the record may come after the controls.
-    connectNewVersionLink(*newVersionLink_, upgradeInfo_);
     if (upgradeInfo_ && upgradeInfo_->state() == nvInstallerUpgradeInfo::newVersionFound) {
       newVersionLink_->setText(QString::fromStdString(format(kNewVersionLinkFormat, upgradeInfo_->latestVersionNumber)));
       newVersionLink_->fitToText();

@@ -44,7 +44,7 @@ class lvDInstallWelcomeBase : public lvDComponentPage {
   void setDownloadCatalogue(const std::vector<ComponentRecord>& records);
   // The new-version record the link shows and opens, and the help record
   // the installer copy fetches and Delete Copy removes.
-  void setUpgradeInfo(std::shared_ptr<nvInstallerUpgradeInfo> info) { upgradeInfo_ = std::move(info); }
+  void setUpgradeInfo(std::shared_ptr<nvInstallerUpgradeInfo> info);
   void setHelpTable(nvInstallManagerBase* helpTable) { helpTable_ = helpTable; }
 
   bool OnSetActive() override;
