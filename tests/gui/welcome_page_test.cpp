@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <atomic>
+#include <thread>
 
 #include "app/prismet_sdk_installer_sheet.h"
 #include "controls/dynamic_hyperlink_new_version_available.h"
@@ -337,4 +338,36 @@ TEST(WelcomePage, AnInstallerCopyMadeByTheWizardInstallsOffline) {
                                           "catalog", "download", "profiles", "--all"},
                                          w.dir.path());
   EXPECT_EQ(profiles.status, 0) << profiles.out << profiles.err;
+}
+
+// Visits to the page while the sheet's worker checks: the page reads the
+// record the worker writes (a race the thread sanitizer would report).
+TEST(WelcomePage, VisitsDuringTheCheckSeeTheLinkOnlyWhenTheRecordIsWhole) {
+  WelcomeWorld w;
+  test::TestHttpServer server;
+  test::serveNewerInstaller(server);
+  server.start();
+  w.context.servers.main = server.url("");
+  auto info = std::make_shared<nvInstallerUpgradeInfo>(w.context);
+  auto release = std::make_shared<std::atomic<bool>>(false);
+  w.sheet = std::make_unique<lvDPrismetSDKInstallerSheet>(w.context, [info, release](const std::atomic<bool>& stop) {
+    while (!*release && !stop) std::this_thread::yield();
+    info->checkForNewVersion(stop);
+    return info->state() == nvInstallerUpgradeInfo::newVersionFound;
+  });
+  w.page()->gatherNoticeTime = std::chrono::milliseconds(0);
+  w.sheet->setUpgradeInfo(info);
+  w.sheet->show();
+  auto* link = w.page()->newVersionLink();
+  ASSERT_NE(link, nullptr);
+  ASSERT_TRUE(w.sheet->refreshActivePage());
+  EXPECT_FALSE(link->isVisible());
+  *release = true;
+  EXPECT_TRUE(test::waitFor([&] {
+    w.sheet->refreshActivePage();
+    QApplication::processEvents();
+    return link->isVisible();
+  }));
+  EXPECT_EQ(link->text(), "New Installer Version 9.3.0.527 Available");
+  EXPECT_TRUE(test::waitFor([&] { return !w.sheet->workerRunning(); }));
 }
