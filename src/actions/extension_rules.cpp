@@ -26,11 +26,6 @@ constexpr ExtensionGroup kGroups[] = {
 // The version number of an OpenCV 2.X row, as the questions name it.
 const char* openCvNumber(int row) { return row == extension_row::kOpenCv231 ? "2.3.1" : "2.4.2"; }
 
-bool deleteAside(platform::Files& files, const std::string& path) {
-  files.setAttributes(path, win::FILE_ATTRIBUTE_ARCHIVE);
-  return files.deleteFile(path);
-}
-
 }  // namespace
 
 std::span<const ExtensionGroup> extensionGroups() { return kGroups; }
@@ -59,12 +54,12 @@ int pythonDllStep(const AppContext& context, bool showMessages) {
   bool renamed = true;
   if (pythonInstalled) {
     if (platform::fileExists(files, dll)) {
-      if (platform::fileExists(files, aside)) deleteAside(files, aside);
+      if (platform::fileExists(files, aside)) platform::deleteClearingAttributes(files, aside);
       renamed = files.moveFile(dll, aside, kMoveFlags);
     }
   } else if (platform::fileExists(files, aside)) {
     if (platform::fileExists(files, dll)) {
-      deleteAside(files, aside);
+      platform::deleteClearingAttributes(files, aside);
     } else {
       renamed = files.moveFile(aside, dll, kMoveFlags);
     }

@@ -48,9 +48,7 @@ std::string buildFolder(const std::string& runtime, const KorlibVariantInfo& v) 
 
 // A missing file counts as deleted; a read-only one is made deletable first.
 bool deleteInUse(platform::Files& files, const std::string& path) {
-  if (!platform::fileExists(files, path)) return true;
-  files.setAttributes(path, win::FILE_ATTRIBUTE_ARCHIVE);
-  return files.deleteFile(path);
+  return !platform::fileExists(files, path) || platform::deleteClearingAttributes(files, path);
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ bool ResourcesTab::knowsAction(int action) const { return action == kRowActionOp
 int ResourcesTab::runAction(int row, int) { return openResource(row); }
 
 bool isPdfTarget(std::string_view url) {
-  return url.size() >= 4 && equalsIgnoreCase(url.substr(url.size() - 4), ".pdf");
+  return endsWithIgnoreCase(url, ".pdf");
 }
 
 bool isOpenableAddress(std::string_view url) {

@@ -382,11 +382,6 @@ bool moveReplacing(platform::Files& files, std::string_view from, std::string_vi
   return files.moveFile(from, to, win::MOVEFILE_REPLACE_EXISTING | win::MOVEFILE_WRITE_THROUGH);
 }
 
-bool deleteClearingAttributes(platform::Files& files, std::string_view path) {
-  files.setAttributes(path, win::FILE_ATTRIBUTE_ARCHIVE);
-  return files.deleteFile(path);
-}
-
 int downloadFile(AppContext& context, std::string_view folder, std::string_view fileName,
                  const std::atomic<bool>& abort, std::string_view url) {
   const DownloadPaths paths = downloadPathsFor(folder, fileName);

@@ -65,8 +65,6 @@ std::string resumeRecordPath(const DownloadPaths& paths);
 // Moves `from` over `to`, clearing a read-only `to` first; false when `from`
 // is missing or the move fails.
 bool moveReplacing(platform::Files& files, std::string_view from, std::string_view to);
-// Sets the attributes to FILE_ATTRIBUTE_ARCHIVE alone and deletes the file.
-bool deleteClearingAttributes(platform::Files& files, std::string_view path);
 
 // Downloads `url` into `folder` (which must exist) as `fileName`. An existing
 // target is moved to the backup name first (or deleted); when it can be

@@ -66,8 +66,8 @@ int ComponentPageBody::textHeight(const QLabel* label, int width) const {
   return std::max(kLabelHeight, metrics.boundingRect(QRect(0, 0, width, 1000), Qt::TextWordWrap, label->text()).height());
 }
 
-QLabel* ComponentPageBody::addHeading(const std::string& text) {
-  QLabel* label = addText(text);
+QLabel* ComponentPageBody::addHeading(const std::string& text, int id) {
+  QLabel* label = addText(text, id);
   QFont bold = label->font();
   bold.setBold(true);
   label->setFont(bold);

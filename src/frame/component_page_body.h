@@ -55,7 +55,10 @@ class ComponentPageBody {
   static QRect area();
 
   // Texts stacked from the top of the body; id 0 for a text without one.
-  QLabel* addHeading(const std::string& text);
+  QLabel* addHeading(const std::string& text, int id = 0);
+  // A shown label or push button of the page at `geometry`; id 0 for none.
+  QLabel* makeLabel(const std::string& text, int id, const QRect& geometry);
+  QPushButton* makeButton(const PageButton& button, const QRect& geometry);
   QLabel* addText(const std::string& text, int id = 0);
 
   // Row i shows sinks[i]. Install sits left of Uninstall in the rows' button
@@ -104,8 +107,6 @@ class ComponentPageBody {
   void onClicked(QPushButton* Row::*button, const std::function<void(int row)>& handler);
 
   void addRow(const RowControlIds& ids, const RowSinks& sinks, PageButton install, PageButton uninstall);
-  QLabel* makeLabel(const std::string& text, int id, const QRect& geometry);
-  QPushButton* makeButton(const PageButton& button, const QRect& geometry);
   int textHeight(const QLabel* label, int width) const;
 
   lvDPropertyPageBase& page_;

@@ -434,12 +434,6 @@ FileHandle Files::createFile(std::string_view path, std::uint32_t access, std::u
   return FileHandle(fd);
 }
 
-FileHandle Files::createExclusiveFile(std::string_view path, const std::atomic<bool>& abort) {
-  FileHandle file = claimFile(path, abort);
-  if (file.valid() && !file.truncate(0)) return {};
-  return file;
-}
-
 FileHandle Files::claimFile(std::string_view path, const std::atomic<bool>& abort) {
   const fs::path host = hostPath(path);
   while (!abort.load()) {
@@ -515,6 +509,11 @@ std::string userVisiblePath(std::string_view path) {
 }
 
 bool fileExists(const platform::Files& files, std::string_view path) { return !files.find(path).empty(); }
+
+bool deleteClearingAttributes(Files& files, std::string_view path) {
+  files.setAttributes(path, win::FILE_ATTRIBUTE_ARCHIVE);
+  return files.deleteFile(path);
+}
 
 bool deleteFolderTree(platform::Files& files, std::string_view folder, std::string_view guard) {
   if (folder.size() <= 6 || guard.empty() || folder.find(guard) == std::string_view::npos) return false;

@@ -82,14 +82,12 @@ class Files {
 
   // CreateFileA with GENERIC_READ/GENERIC_WRITE and a disposition.
   FileHandle createFile(std::string_view path, std::uint32_t access, std::uint32_t disposition);
-  // A file for writing, empty, that no other process writes while the handle
-  // is open: another writer of the same path (another installer downloading
-  // the same file) is waited for, and a file it moved away in the meantime is
-  // left alone. Invalid when `abort` is set while waiting or the file cannot
-  // be made.
-  FileHandle createExclusiveFile(std::string_view path, const std::atomic<bool>& abort);
-  // The same, for reading and writing, with what an earlier writer left in
-  // it kept: the caller decides whether to go on with it.
+  // A file for reading and writing that no other process writes while the
+  // handle is open: another writer of the same path (another installer
+  // downloading the same file) is waited for, and a file it moved away in the
+  // meantime is left alone. What an earlier writer left in it is kept: the
+  // caller decides whether to go on with it. Invalid when `abort` is set
+  // while waiting or the file cannot be made.
   FileHandle claimFile(std::string_view path, const std::atomic<bool>& abort);
 
   bool readFile(std::string_view path, std::string& content) const;
@@ -114,6 +112,10 @@ std::string userVisiblePath(std::string_view path);
 
 // A file or folder of exactly that path exists (FindFirstFileA succeeds).
 bool fileExists(const Files& files, std::string_view path);
+
+// Sets the attributes to FILE_ATTRIBUTE_ARCHIVE alone, so that a read-only
+// file goes too, and deletes the file.
+bool deleteClearingAttributes(Files& files, std::string_view path);
 
 // Deletes `folder` with everything below it, but only when the path is longer
 // than six characters and contains `guard` (case-sensitive). Links inside are

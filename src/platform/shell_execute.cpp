@@ -87,9 +87,7 @@ int shellExecute(const Machine& machine, std::string_view operation, std::string
   if (programKind(host) == ProgramKind::Document) {
     // Windows runs an .exe itself and refuses one that is no program; it is
     // never handed to a viewer.
-    const std::string name = host.filename().string();
-    if (name.size() >= 4 && equalsIgnoreCase(std::string_view(name).substr(name.size() - 4), ".exe"))
-      return win::SE_ERR_BAD_FORMAT;
+    if (endsWithIgnoreCase(host.filename().string(), ".exe")) return win::SE_ERR_BAD_FORMAT;
     return openDocument(machine, host.string(), directory);
   }
   // The program sees its own path as argv[0], as a Windows program started

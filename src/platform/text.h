@@ -15,6 +15,7 @@ std::string toLower(std::string_view s);
 bool equalsIgnoreCase(std::string_view a, std::string_view b);
 bool containsIgnoreCase(std::string_view haystack, std::string_view needle);
 bool startsWithIgnoreCase(std::string_view s, std::string_view prefix);
+bool endsWithIgnoreCase(std::string_view s, std::string_view suffix);
 // Unicode simple case folding of UTF-8 text; bytes that are not valid UTF-8
 // are kept as they are, so any string folds.
 std::string foldCase(std::string_view utf8);

@@ -36,10 +36,8 @@ int HelpFiles::clearHelpFiles(bool deleteArchive) {
     return -1;
   }
   const std::string archive = helpArchive();
-  if (deleteArchive && !archive.empty() && platform::fileExists(files, archive)) {
-    files.setAttributes(archive, win::FILE_ATTRIBUTE_ARCHIVE);
-    files.deleteFile(archive);
-  }
+  if (deleteArchive && !archive.empty() && platform::fileExists(files, archive))
+    platform::deleteClearingAttributes(files, archive);
   return 1;
 }
 
@@ -59,8 +57,7 @@ int HelpFiles::ensureHelpFiles(bool refresh, bool* ignoreAll) {
       context_.messageBox(kHelpExtractFailed, win::MB_OK);
       return -3;
     }
-    files.setAttributes(archive, win::FILE_ATTRIBUTE_ARCHIVE);
-    files.deleteFile(archive);
+    platform::deleteClearingAttributes(files, archive);
   }
   return 1;
 }

@@ -20,10 +20,6 @@ std::string comparablePath(std::string_view path) {
   return p;
 }
 
-bool endsWithExe(std::string_view name) {
-  return name.size() >= 4 && equalsIgnoreCase(name.substr(name.size() - 4), ".exe");
-}
-
 }  // namespace
 
 int readInstallerVersion(const AppContext& context, std::string_view path, std::string& version,
@@ -38,7 +34,7 @@ int readInstallerVersion(const AppContext& context, std::string_view path, std::
 }
 
 bool isInstallerFileName(std::string_view name) {
-  return endsWithExe(name) && name.starts_with(kInstallerNamePrefix) &&
+  return endsWithIgnoreCase(name, ".exe") && name.starts_with(kInstallerNamePrefix) &&
          name.find(kInstallerNameMark) != std::string_view::npos;
 }
 

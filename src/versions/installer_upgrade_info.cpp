@@ -26,13 +26,6 @@ bool hasControlCharacter(std::string_view s) {
   return false;
 }
 
-bool startsWithNoCase(std::string_view s, std::string_view prefix) {
-  if (s.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
-  return true;
-}
-
 }  // namespace
 
 bool isPlainFileName(std::string_view name) {
@@ -44,7 +37,7 @@ bool isPlainFileName(std::string_view name) {
 bool isFetchableUrlPrefix(std::string_view prefix) {
   if (hasControlCharacter(prefix)) return false;
   for (std::string_view scheme : {"http://", "https://"})
-    if (startsWithNoCase(prefix, scheme) && prefix.size() > scheme.size()) return true;
+    if (startsWithIgnoreCase(prefix, scheme) && prefix.size() > scheme.size()) return true;
   return false;
 }
 

@@ -19,6 +19,7 @@
 #include "pages/versions/select_installer_components.h"
 #include "platform/processes.h"
 #include "platform/version_resource.h"
+#include "platform/win_types.h"
 #include "support/child_processes.h"
 #include "support/help_fixtures.h"
 #include "support/new_version_fixtures.h"
@@ -250,8 +251,7 @@ TEST(WelcomePage, CreateInstallerCopyWithOnlyHelpFilesThenDeleteCopy) {
         ASSERT_EQ(help.size(), 2);  // the category and its entry
         help.back()->setCheckState(0, Qt::Checked);
         dialog.syncTreeChecks(help.back());
-        for (auto* b : dialog.findChildren<QPushButton*>())
-          if (b->text() == "Select") b->click();
+        dialog.findChild<QPushButton*>(QString::number(win::IDOK))->click();
       }));
   EXPECT_TRUE(fs::exists(test::helpStartHostPath(w.appDir)));
   // The pages' folders may stand empty; no file but the help files is there.
@@ -313,8 +313,7 @@ TEST(WelcomePage, AnInstallerCopyMadeByTheWizardInstallsOffline) {
   ASSERT_TRUE(test::whileModal<DSelectInstallerComponents>(
       [&] { w.control<QPushButton>(lvDInstallWelcomeBase::kCreateCopyId)->click(); },
       [&](DSelectInstallerComponents& dialog) {
-        for (auto* b : dialog.findChildren<QPushButton*>())
-          if (b->text() == "Select") b->click();
+        dialog.findChild<QPushButton*>(QString::number(win::IDOK))->click();
       }));
   EXPECT_TRUE(w.messages().empty()) << w.messages().front();
   EXPECT_TRUE(fs::exists(test::helpStartHostPath(w.appDir)));
@@ -351,7 +350,7 @@ TEST(WelcomePage, VisitsDuringTheCheckSeeTheLinkOnlyWhenTheRecordIsWhole) {
   auto info = std::make_shared<nvInstallerUpgradeInfo>(w.context);
   auto release = std::make_shared<std::atomic<bool>>(false);
   w.sheet = std::make_unique<lvDPrismetSDKInstallerSheet>(w.context, [info, release](const std::atomic<bool>& stop) {
-    while (!*release && !stop) std::this_thread::yield();
+    test::waitFor([&] { return release->load() || stop.load(); });
     info->checkForNewVersion(stop);
     return info->state() == nvInstallerUpgradeInfo::newVersionFound;
   });

@@ -64,68 +64,38 @@ lvDInstallWelcomeBase::lvDInstallWelcomeBase(AppContext& context)
 lvDInstallWelcomeBase::~lvDInstallWelcomeBase() = default;
 
 void lvDInstallWelcomeBase::initControls() {
-  const QRect body = ComponentPageBody::area();
-  auto label = [this](int id, const QString& text) {
-    auto* l = new QLabel(text, this);
-    if (id) l->setObjectName(QString::number(id));
-    l->setWordWrap(true);
-    l->show();
-    return l;
-  };
-  int y = body.top();
-  welcomeLine_ = label(kWelcomeLineId, QString::fromStdString(format(kWelcomeLineFormat, kApplicationTitle)));
-  QFont bold = welcomeLine_->font();
-  bold.setBold(true);
-  welcomeLine_->setFont(bold);
-  const int lineHeight = QFontMetrics(welcomeLine_->font()).height();
-  welcomeLine_->setGeometry(body.left(), y, body.width(), lineHeight + 2);
-  y += lineHeight + kGap;
-
-  const QString text = QString::fromStdString(welcomeText());
-  welcomeText_ = label(kWelcomeTextId, text);
-  const int textHeight = welcomeText_->heightForWidth(body.width());
-  welcomeText_->setGeometry(body.left(), y, body.width(), textHeight);
-  y += textHeight + kGap;
-
-  QLabel* next = label(0, kNextText);
-  next->setGeometry(body.left(), y, body.width(), next->heightForWidth(body.width()));
-  y += next->height() + kGap / 2;
-  QLabel* status = label(0, kStatusAreaText);
-  status->setGeometry(body.left(), y, body.width(), status->heightForWidth(body.width()));
+  const QRect area = ComponentPageBody::area();
+  body().addHeading(format(kWelcomeLineFormat, kApplicationTitle), kWelcomeLineId);
+  body().addText(welcomeText(), kWelcomeTextId);
+  body().addText(kNextText);
+  body().addText(kStatusAreaText);
 
   // The hidden text every catalogue record reports into.
-  sinkLabel_ = label(kSinkTextId, {});
-  sinkLabel_->hide();
+  body().makeLabel(*sinkText_, kSinkTextId, {})->hide();
 
-  const int listTop = body.bottom() + 1 - 2 * kButtonHeight - kGap - kListHeight / 2;
-  listLabel_ = label(kInstallerListLabelId, kListLabelText);
-  listLabel_->setWordWrap(false);
-  listLabel_->setGeometry(body.left(), listTop - lineHeight - 4, kListWidth, lineHeight + 2);
+  const int listTop = area.bottom() + 1 - 2 * kButtonHeight - kGap - kListHeight / 2;
+  const int lineHeight = QFontMetrics(font()).height();
+  listLabel_ = body().makeLabel(kListLabelText, kInstallerListLabelId,
+                                QRect(area.left(), listTop - lineHeight - 4, kListWidth, lineHeight + 2));
   installerList_ = new QComboBox(this);
   installerList_->setObjectName(QString::number(kInstallerListId));
-  installerList_->setGeometry(body.left(), listTop, kListWidth, kListHeight);
+  installerList_->setGeometry(area.left(), listTop, kListWidth, kListHeight);
   installerList_->show();
   connect(installerList_, &QComboBox::activated, this, [this] { onInstallerSelected(); });
 
-  auto button = [this](int id, const char* caption) {
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(QString::number(id));
-    b->setAutoDefault(false);
-    return b;
-  };
-  createCopy_ = button(kCreateCopyId, kCreateCopyCaption);
-  deleteCopy_ = button(kDeleteCopyId, kDeleteCopyCaption);
-  const int buttonWidth = QFontMetrics(createCopy_->font()).horizontalAdvance(kCreateCopyCaption) + 24;
-  createCopy_->setGeometry(body.right() + 1 - buttonWidth, listTop, buttonWidth, kButtonHeight);
-  deleteCopy_->setGeometry(body.right() + 1 - buttonWidth, listTop + kButtonHeight + kGap / 2, buttonWidth,
-                           kButtonHeight);
+  const int buttonWidth = QFontMetrics(font()).horizontalAdvance(kCreateCopyCaption) + 24;
+  const int buttonLeft = area.right() + 1 - buttonWidth;
+  createCopy_ = body().makeButton({kCreateCopyId, kCreateCopyCaption},
+                                  QRect(buttonLeft, listTop, buttonWidth, kButtonHeight));
+  deleteCopy_ = body().makeButton({kDeleteCopyId, kDeleteCopyCaption},
+                                  QRect(buttonLeft, listTop + kButtonHeight + kGap / 2, buttonWidth, kButtonHeight));
   connect(createCopy_, &QPushButton::clicked, this, [this] { onCreateInstallerCopy(); });
   connect(deleteCopy_, &QPushButton::clicked, this, [this] { onDeleteCopy(); });
 
   // Created hidden, as the template has it; nothing shows it.
   extensionsOnly_ = new QCheckBox(kExtensionsOnlyCaption, this);
   extensionsOnly_->setObjectName(QString::number(kExtensionsOnlyId));
-  extensionsOnly_->setGeometry(body.left(), body.bottom() - kButtonHeight, kListWidth, kButtonHeight);
+  extensionsOnly_->setGeometry(area.left(), area.bottom() - kButtonHeight, kListWidth, kButtonHeight);
   extensionsOnly_->hide();
   connect(extensionsOnly_, &QCheckBox::clicked, this, [this] { onExtensionsOnlyClicked(); });
 

@@ -79,9 +79,6 @@ class lvDInstallWelcomeBase : public lvDComponentPage {
   std::shared_ptr<nvInstallerUpgradeInfo> upgradeInfo_;
   nvInstallManagerBase* helpTable_ = nullptr;
   std::unique_ptr<DDynamicHyperlinkNewVersionAvailable> newVersionLink_;
-  QLabel* welcomeLine_ = nullptr;
-  QLabel* welcomeText_ = nullptr;
-  QLabel* sinkLabel_ = nullptr;
   QLabel* listLabel_ = nullptr;
   QComboBox* installerList_ = nullptr;
   QPushButton* createCopy_ = nullptr;
